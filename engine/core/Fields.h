@@ -1,0 +1,367 @@
+#pragma once
+
+// Included by the .cpp files that describe components: turns member pointers into field and
+// operation descriptors. Heavy (nlohmann/json), so keep it out of headers.
+
+#include "engine/core/AssetRefs.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace tb {
+
+using json = nlohmann::json;
+
+std::optional<Color> parseColor(const json& j);   // "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1
+std::string formatColor(const Color& c);
+
+template <class T, class = void>
+struct FieldTraits;   // specialise for every field type
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr const char* name = "bool";
+    static void read(bool& v, const json& j, LoadContext&) {
+        if (j.is_boolean()) v = j.get<bool>();
+        else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) v = j.get<int64_t>() == 1;
+        else throw FieldError{"expected true or false"};
+    }
+    static json write(const bool& v) { return v; }
+};
+
+template <>
+struct FieldTraits<int> {
+    static constexpr const char* name = "int";
+    static void read(int& v, const json& j, LoadContext&) {
+        if (j.is_number_integer()) {
+            auto x = j.get<int64_t>();
+            if (x < INT32_MIN || x > INT32_MAX) throw FieldError{"integer out of range"};
+            v = static_cast<int>(x);
+        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>())) &&
+                   std::abs(j.get<double>()) < 2147483647.0) {
+            v = static_cast<int>(j.get<double>());
+        } else {
+            throw FieldError{"expected an integer"};
+        }
+    }
+    static json write(const int& v) { return v; }
+};
+
+template <>
+struct FieldTraits<float> {
+    static constexpr const char* name = "float";
+    static void read(float& v, const json& j, LoadContext&) {
+        if (!j.is_number()) throw FieldError{"expected a number"};
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > 3.0e38) throw FieldError{"number out of range"};
+        v = static_cast<float>(d);
+    }
+    static json write(const float& v) { return v; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr const char* name = "text";
+    static void read(std::string& v, const json& j, LoadContext&) {
+        if (!j.is_string()) throw FieldError{"expected a text"};
+        v = j.get<std::string>();
+    }
+    static json write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldTraits<glm::vec2> {
+    static constexpr const char* name = "vec2";
+    static void read(glm::vec2& v, const json& j, LoadContext& c) {
+        if (!j.is_array() || j.size() != 2) throw FieldError{"expected [x, y]"};
+        for (int i = 0; i < 2; ++i) FieldTraits<float>::read(v[i], j[i], c);
+    }
+    static json write(const glm::vec2& v) { return json::array({v.x, v.y}); }
+};
+
+template <>
+struct FieldTraits<glm::vec3> {
+    static constexpr const char* name = "vec3";
+    static void read(glm::vec3& v, const json& j, LoadContext& c) {
+        if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw FieldError{"expected [x, y] or [x, y, z]"};
+        v.z = 0;
+        for (size_t i = 0; i < j.size(); ++i) FieldTraits<float>::read(v[static_cast<int>(i)], j[i], c);
+    }
+    static json write(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static constexpr const char* name = "colour";
+    static void read(Color& v, const json& j, LoadContext&) {
+        auto c = parseColor(j);
+        if (!c) throw FieldError{"expected a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] in 0..1"};
+        v = *c;
+    }
+    static json write(const Color& v) { return formatColor(v); }
+};
+
+template <>
+struct FieldTraits<ObjRef> {
+    static constexpr const char* name = "object";
+    static void read(ObjRef& v, const json& j, LoadContext& c) {
+        if (j.is_null()) { v = ObjRef(); return; }
+        if (!j.is_string()) throw FieldError{"expected an object name or path"};
+        c.deferObject(j.get<std::string>(), [&v](ObjRef r) { v = r; });
+    }
+    static json write(const ObjRef& v);
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static constexpr const char* name = "component";
+    static void read(Ref<T>& v, const json& j, LoadContext& c) {
+        if (j.is_null()) { v = Ref<T>(); return; }
+        if (!j.is_string()) throw FieldError{"expected the name or path of an object"};
+        c.deferObject(j.get<std::string>(), [&v](ObjRef r) {
+            v = r ? Ref<T>(r->template GetComponent<T>()) : Ref<T>();
+        });
+    }
+    static json write(const Ref<T>& v) { return FieldTraits<ObjRef>::write(ObjRef(v.objectId())); }
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static constexpr const char* name = "template";
+    static void read(TemplateRef& v, const json& j, LoadContext& c) {
+        if (j.is_null()) { v = TemplateRef(); return; }
+        if (!j.is_string()) throw FieldError{"expected a template name"};
+        v.name = j.get<std::string>();
+        v.asset = c.findTemplate(v.name);
+        if (!v.asset) throw FieldError{"no template named \"" + v.name + "\""};
+    }
+    static json write(const TemplateRef& v) { return v.asset ? json(v.name) : json(nullptr); }
+};
+
+template <>
+struct FieldTraits<PrefabRef> {
+    static constexpr const char* name = "template or object";
+    static void read(PrefabRef& v, const json& j, LoadContext& c) {
+        v = PrefabRef();
+        if (j.is_null()) return;
+        if (j.is_object() && j.contains("template") && j.size() == 1) {
+            FieldTraits<TemplateRef>::read(v.templ, j["template"], c);
+        } else if (j.is_string()) {
+            c.deferObject(j.get<std::string>(), [&v](ObjRef r) { v.object = r; });
+        } else {
+            throw FieldError{"expected {\"template\": name} or an object name"};
+        }
+    }
+    static json write(const PrefabRef& v) {
+        if (v.templ.asset) return json{{"template", v.templ.name}};
+        return FieldTraits<ObjRef>::write(v.object);
+    }
+};
+
+template <>
+struct FieldTraits<SpriteRef> {
+    static constexpr const char* name = "sprite";
+    static void read(SpriteRef& v, const json& j, LoadContext& c) {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = SpriteRef(); return; }
+        if (!j.is_string()) throw FieldError{"expected a sprite name"};
+        v.name = j.get<std::string>();
+        if (!c.hasSprite(v.name)) throw FieldError{"no sprite named \"" + v.name + "\""};
+    }
+    static json write(const SpriteRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+};
+
+template <>
+struct FieldTraits<SoundRef> {
+    static constexpr const char* name = "sound";
+    static void read(SoundRef& v, const json& j, LoadContext& c) {
+        if (j.is_null()) { v = SoundRef(); return; }
+        if (!j.is_string()) throw FieldError{"expected a sound name"};
+        v.name = j.get<std::string>();
+        if (!c.hasSound(v.name)) throw FieldError{"no sound named \"" + v.name + "\""};
+    }
+    static json write(const SoundRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static constexpr const char* name = "int";
+    static void read(T& v, const json& j, LoadContext& c) {
+        int x = 0;
+        FieldTraits<int>::read(x, j, c);
+        v = static_cast<T>(x);
+    }
+    static json write(const T& v) { return static_cast<int>(v); }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static inline const std::string nameStr = std::string("list<") + FieldTraits<T>::name + ">";
+    static inline const char* name = nameStr.c_str();
+    static void read(std::vector<T>& v, const json& j, LoadContext& c) {
+        if (!j.is_array()) throw FieldError{"expected a list"};
+        // Object references are filled in later through pointers into the vector, so its size
+        // must be final before any element is read.
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            try {
+                FieldTraits<T>::read(v[i], j[i], c);
+            } catch (FieldError& e) {
+                throw FieldError{"element " + std::to_string(i) + ": " + e.message};
+            }
+        }
+    }
+    static json write(const std::vector<T>& v) {
+        json out = json::array();
+        for (auto& e : v) out.push_back(FieldTraits<T>::write(e));
+        return out;
+    }
+};
+
+// Value <-> argument conversion for declared operations.
+template <class A>
+struct ArgTraits {
+    using Decayed = std::remove_cvref_t<A>;
+    static Decayed from(const Value& v);
+};
+
+Value jsonToValue(const json& j);
+json valueToJson(const Value& v);
+int valueToInt(const Value& v);
+float valueToFloat(const Value& v);
+bool valueToBool(const Value& v);
+std::string valueToString(const Value& v);
+ObjRef valueToObject(const Value& v);
+
+template <class A>
+typename ArgTraits<A>::Decayed ArgTraits<A>::from(const Value& v) {
+    if constexpr (std::is_same_v<Decayed, int>) return valueToInt(v);
+    else if constexpr (std::is_same_v<Decayed, float>) return valueToFloat(v);
+    else if constexpr (std::is_same_v<Decayed, bool>) return valueToBool(v);
+    else if constexpr (std::is_same_v<Decayed, std::string>) return valueToString(v);
+    else if constexpr (std::is_same_v<Decayed, ObjRef>) return valueToObject(v);
+    else if constexpr (std::is_same_v<Decayed, Object*>) return valueToObject(v).get();
+    else if constexpr (std::is_same_v<Decayed, Value>) return v;
+    else static_assert(sizeof(A) == 0, "unsupported operation argument type");
+}
+
+template <class R>
+Value toValue(R&& r) {
+    using D = std::remove_cvref_t<R>;
+    if constexpr (std::is_same_v<D, Value>) return r;
+    else if constexpr (std::is_same_v<D, double>) return static_cast<float>(r);
+    else if constexpr (std::is_same_v<D, Object*>) return ObjRef(r);
+    else return Value(std::forward<R>(r));
+}
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    // B is T or a base of it (fields declared by a shared base class).
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& field(std::string name, M B::*member) {
+        FieldDesc d;
+        d.name = std::move(name);
+        d.typeName = FieldTraits<M>::name;
+        d.read = [member](Component& c, const json& j, LoadContext& ctx) {
+            FieldTraits<M>::read(static_cast<T&>(c).*member, j, ctx);
+        };
+        d.write = [member](const Component& c) -> json { return FieldTraits<M>::write(static_cast<const T&>(c).*member); };
+        add(std::move(d));
+        return *this;
+    }
+
+    // A field whose value lives elsewhere (a physics body's velocity): read through accessors.
+    template <class V, class Getter, class Setter>
+    TypeBuilder& property(std::string name, Getter get, Setter set) {
+        FieldDesc d;
+        d.name = std::move(name);
+        d.typeName = FieldTraits<V>::name;
+        d.read = [set](Component& c, const json& j, LoadContext& ctx) {
+            V v{};
+            FieldTraits<V>::read(v, j, ctx);
+            set(static_cast<T&>(c), v);
+        };
+        d.write = [get](const Component& c) -> json { return FieldTraits<V>::write(get(static_cast<const T&>(c))); };
+        add(std::move(d));
+        return *this;
+    }
+
+    template <class R>
+    TypeBuilder& method(std::string name, R (T::*fn)()) {
+        type_.methods.push_back({std::move(name), 0, [fn](Component& c, std::span<const Value>) -> Value {
+                                     if constexpr (std::is_void_v<R>) {
+                                         (static_cast<T&>(c).*fn)();
+                                         return {};
+                                     } else {
+                                         return toValue((static_cast<T&>(c).*fn)());
+                                     }
+                                 }});
+        return *this;
+    }
+    template <class R, class A>
+    TypeBuilder& method(std::string name, R (T::*fn)(A)) {
+        type_.methods.push_back({std::move(name), 1, [fn](Component& c, std::span<const Value> args) -> Value {
+                                     Value none;
+                                     const Value& a = args.empty() ? none : args[0];
+                                     if constexpr (std::is_void_v<R>) {
+                                         (static_cast<T&>(c).*fn)(ArgTraits<A>::from(a));
+                                         return {};
+                                     } else {
+                                         return toValue((static_cast<T&>(c).*fn)(ArgTraits<A>::from(a)));
+                                     }
+                                 }});
+        return *this;
+    }
+    template <class R, class A, class B>
+    TypeBuilder& method(std::string name, R (T::*fn)(A, B)) {
+        type_.methods.push_back({std::move(name), 2, [fn](Component& c, std::span<const Value> args) -> Value {
+                                     Value none;
+                                     const Value& a = args.size() > 0 ? args[0] : none;
+                                     const Value& b = args.size() > 1 ? args[1] : none;
+                                     if constexpr (std::is_void_v<R>) {
+                                         (static_cast<T&>(c).*fn)(ArgTraits<A>::from(a), ArgTraits<B>::from(b));
+                                         return {};
+                                     } else {
+                                         return toValue((static_cast<T&>(c).*fn)(ArgTraits<A>::from(a), ArgTraits<B>::from(b)));
+                                     }
+                                 }});
+        return *this;
+    }
+    template <class R, class A, class B, class C>
+    TypeBuilder& method(std::string name, R (T::*fn)(A, B, C)) {
+        type_.methods.push_back({std::move(name), 3, [fn](Component& c, std::span<const Value> args) -> Value {
+                                     Value none;
+                                     auto at = [&](size_t i) -> const Value& { return args.size() > i ? args[i] : none; };
+                                     (static_cast<T&>(c).*fn)(ArgTraits<A>::from(at(0)), ArgTraits<B>::from(at(1)),
+                                                              ArgTraits<C>::from(at(2)));
+                                     return {};
+                                 }});
+        return *this;
+    }
+
+private:
+    void add(FieldDesc d) {
+        for (auto& f : type_.fields)
+            if (f.name == d.name) throw std::logic_error("duplicate field " + d.name + " on " + type_.name);
+        type_.fields.push_back(std::move(d));
+    }
+    ComponentType& type_;
+};
+
+}  // namespace tb

@@ -1,0 +1,510 @@
+#include "engine/core/World.h"
+
+#include "engine/content/ContentDb.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/RenderSystem.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tb {
+
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::current() { return gCurrent; }
+
+World::World(Services services) : services_(services) {
+    slots_.emplace_back();   // index 0 is never handed out
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    previousCurrent_ = gCurrent;
+    gCurrent = this;
+}
+
+World::~World() {
+    // Everything goes, persistent objects too; their OnDestroy still runs.
+    for (auto& slot : slots_)
+        if (slot.object) slot.object->destroying_ = true;
+    for (auto id : std::vector<ObjectId>(roots_))
+        if (Object* o = resolve(id)) destroyNow(*o);
+    physics_.reset();
+    if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+PrefStore& World::prefs() const {
+    if (!services_.prefs) throw std::logic_error("no profile store");
+    return *services_.prefs;
+}
+Clock& World::clock() const {
+    if (!services_.clock) throw std::logic_error("no clock");
+    return *services_.clock;
+}
+Random& World::random() const {
+    if (!services_.random) throw std::logic_error("no random generator");
+    return *services_.random;
+}
+Input& World::input() const {
+    if (!services_.input) throw std::logic_error("no input");
+    return *services_.input;
+}
+
+Object* World::resolve(ObjectId id) const {
+    if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+Object& World::createObjectNoCallbacks(std::string name, Object* parent, bool active) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::make_unique<Object>();
+    Object& o = *slot.object;
+    o.world_ = this;
+    o.id_ = ObjectId{index, slot.generation};
+    o.name_ = std::move(name);
+    o.activeSelf_ = active;
+    if (parent) {
+        o.parent_ = parent->id_;
+        parent->children_.push_back(o.id_);
+        o.activeInHierarchy_ = active && parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(o.id_);
+        o.activeInHierarchy_ = active;
+    }
+    ++liveObjects_;
+    componentListDirty_ = true;
+    return o;
+}
+
+Object& World::CreateObject(std::string name, Object* parent) {
+    Object& o = createObjectNoCallbacks(std::move(name), parent, true);
+    o.awakeDone_ = o.activeInHierarchy_;
+    return o;
+}
+
+Component* World::addComponentNoCallbacks(Object& object, const ComponentType& type) {
+    auto c = type.create();
+    c->owner_ = &object;
+    c->type_ = &type;
+    c->serial_ = nextComponentSerial();
+    c->createdFrame_ = time_.frameCount;
+    Component* raw = c.get();
+    object.components_.push_back(std::move(c));
+    componentListDirty_ = true;
+    return raw;
+}
+
+void World::collectTree(Object& o, std::vector<Object*>& out) const {
+    out.push_back(&o);
+    for (auto id : o.children_)
+        if (Object* c = resolve(id)) collectTree(*c, out);
+}
+
+void World::awakenTree(Object& root) {
+    std::vector<Object*> tree;
+    collectTree(root, tree);
+    for (Object* o : tree) {
+        if (!o->activeInHierarchy_ || o->awakeDone_) continue;
+        o->awakeDone_ = true;
+        // Components added by an Awake are awoken by their own AddComponent call.
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (o->activeInHierarchy_ && c->enabled_ && !c->enabledCalled_) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
+        }
+    }
+}
+
+Object* World::findIn(const std::vector<ObjectId>& ids, std::string_view name, bool activeOnly) const {
+    for (auto id : ids) {
+        Object* o = resolve(id);
+        if (!o || (activeOnly && !o->activeInHierarchy_)) continue;
+        if (o->name_ == name) return o;
+        if (Object* f = findIn(o->children_, name, activeOnly)) return f;
+    }
+    return nullptr;
+}
+
+Object* World::findPath(std::string_view path, bool activeOnly) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto id : roots_) {
+        Object* o = resolve(id);
+        if (!o || o->name_ != first || (activeOnly && !o->activeInHierarchy_)) continue;
+        Object* cur = o;
+        std::string_view rest = path.substr(slash + 1);
+        while (cur && !rest.empty()) {
+            auto s = rest.find('/');
+            std::string_view part = rest.substr(0, s);
+            Object* next = nullptr;
+            for (auto cid : cur->children_) {
+                Object* c = resolve(cid);
+                if (c && c->name_ == part && (!activeOnly || c->activeInHierarchy_)) {
+                    next = c;
+                    break;
+                }
+            }
+            cur = next;
+            rest = s == std::string_view::npos ? std::string_view() : rest.substr(s + 1);
+        }
+        if (cur) return cur;
+    }
+    return nullptr;
+}
+
+Object* World::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) return findPath(nameOrPath, true);
+    return findIn(roots_, nameOrPath, true);
+}
+
+Object* World::FindAny(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) return findPath(nameOrPath, false);
+    return findIn(roots_, nameOrPath, false);
+}
+
+std::vector<Object*> World::FindWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (Object* o : sceneOrder())
+        if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o);
+    return out;
+}
+
+std::vector<Object*> World::sceneOrder() const {
+    std::vector<Object*> out;
+    out.reserve(liveObjects_);
+    for (auto id : roots_)
+        if (Object* o = resolve(id)) collectTree(*o, out);
+    return out;
+}
+
+Object& World::Instantiate(const TemplateRef& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
+    if (!templ.asset) throw std::runtime_error("Instantiate: template \"" + templ.name + "\" is not loaded");
+    return ObjectBuilder(*this).instantiate(*templ.asset, position, rotation, parent);
+}
+
+Object& World::Instantiate(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
+    return ObjectBuilder(*this).clone(original, position, rotation, parent);
+}
+
+Object* World::Instantiate(const PrefabRef& prefab, glm::vec3 position, glm::quat rotation, Object* parent) {
+    if (prefab.templ.asset) return &Instantiate(prefab.templ, position, rotation, parent);
+    if (Object* o = prefab.object.get()) return &Instantiate(*o, position, rotation, parent);
+    spdlog::debug("Instantiate: empty template reference");
+    return nullptr;
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({object->id_, time_.time + delay});
+        return;
+    }
+    if (object->destroying_) return;
+    std::vector<Object*> tree;
+    collectTree(*object, tree);
+    for (Object* o : tree) o->destroying_ = true;
+    destroyQueue_.push_back(object->id_);
+}
+
+void World::Destroy(Component* component) {
+    if (!component) return;
+    componentDestroyQueue_.push_back({component->owner_->id_, component->serial_});
+}
+
+void World::DontDestroyOnLoad(Object* object) {
+    if (!object) return;
+    // Only whole trees survive: a child is lifted to the root first.
+    if (object->parent()) object->setParent(nullptr, true);
+    object->persistent_ = true;
+}
+
+void World::detachFromParent(Object& o) {
+    if (Object* p = resolve(o.parent_)) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), o.id_), ch.end());
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), o.id_), roots_.end());
+    }
+    o.parent_ = ObjectId{};
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::refreshActive(Object& o, bool parentActive, std::vector<Object*>& on, std::vector<Object*>& off) {
+    bool now = parentActive && o.activeSelf_;
+    if (now != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = now;
+        (now ? on : off).push_back(&o);
+    }
+    for (auto id : o.children_)
+        if (Object* c = resolve(id)) refreshActive(*c, now, on, off);
+}
+
+void World::setActive(Object& o, bool active) {
+    if (o.activeSelf_ == active) return;
+    o.activeSelf_ = active;
+    Object* p = o.parent();
+    std::vector<Object*> on, off;
+    refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
+    for (Object* x : off) callDisable(*x);
+    for (Object* x : on) {
+        if (!x->awakeDone_) {
+            x->awakeDone_ = true;
+            for (size_t i = 0; i < x->components_.size(); ++i) {
+                Component* c = x->components_[i].get();
+                if (!c->awoken_) {
+                    c->awoken_ = true;
+                    c->Awake();
+                }
+            }
+        }
+        callEnable(*x);
+    }
+    componentListDirty_ = true;
+}
+
+void World::callEnable(Object& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (o.activeInHierarchy_ && c->enabled_ && c->awoken_ && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void World::callDisable(Object& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- destruction and scenes
+
+void World::destroyNow(Object& o) {
+    for (auto id : std::vector<ObjectId>(o.children_))
+        if (Object* c = resolve(id)) destroyNow(*c);
+    callDisable(o);
+    for (auto& c : o.components_)
+        if (c->awoken_) c->OnDestroy();
+    o.components_.clear();
+    detachFromParent(o);
+    Slot& slot = slots_[o.id_.index];
+    slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+    freeSlots_.push_back(o.id_.index);
+    --liveObjects_;
+    componentListDirty_ = true;
+    slot.object.reset();
+}
+
+void World::finalizeDestroys() {
+    // Delayed destroys whose time has come join this frame's queue.
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].due <= time_.time) {
+            if (Object* o = resolve(delayedDestroys_[i].object)) Destroy(o);
+            delayedDestroys_[i] = delayedDestroys_.back();
+            delayedDestroys_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto [oid, serial] : comps) {
+        Object* o = resolve(oid);
+        if (!o) continue;
+        auto& list = o->components_;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->serial_ != serial) continue;
+            Component* c = list[i].get();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            list.erase(list.begin() + static_cast<long>(i));
+            componentListDirty_ = true;
+            break;
+        }
+    }
+    // OnDestroy may destroy more; keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto id : queue)
+            if (Object* o = resolve(id)) destroyNow(*o);
+    }
+}
+
+void World::unloadScene() {
+    for (auto id : std::vector<ObjectId>(roots_)) {
+        Object* o = resolve(id);
+        if (o && !o->persistent_) {
+            std::vector<Object*> tree;
+            collectTree(*o, tree);
+            for (Object* x : tree) x->destroying_ = true;
+        }
+    }
+    for (auto id : std::vector<ObjectId>(roots_)) {
+        Object* o = resolve(id);
+        if (o && !o->persistent_) destroyNow(*o);
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return !resolve(d.owner); }),
+                   delayed_.end());
+    delayedDestroys_.clear();
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+}
+
+bool World::LoadScene(std::string_view name) {
+    if (!services_.content || !services_.content->hasScene(name)) {
+        spdlog::error("cannot load scene \"{}\": the content defines no scene of that name", name);
+        return false;
+    }
+    pendingScene_ = std::string(name);
+    return true;
+}
+
+void World::ReloadScene() {
+    if (!sceneName_.empty()) LoadScene(sceneName_);
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    if (!services_.content || !services_.content->hasScene(name)) {
+        spdlog::error("cannot load scene \"{}\": the content defines no scene of that name", name);
+        return false;
+    }
+    const SceneAsset* scene = services_.content->scene(name);
+    if (services_.prefs) services_.prefs->sync();
+    unloadScene();
+    sceneName_ = std::string(name);
+    accumulator_ = 0;
+    ObjectBuilder(*this).buildScene(*scene);
+    spdlog::info("scene \"{}\" loaded ({} objects)", sceneName_, liveObjects_);
+    if (onSceneLoaded) onSceneLoaded(sceneName_);
+    return true;
+}
+
+// ---------------------------------------------------------------- delayed routines
+
+void World::Invoke(Component* owner, float delay, bool realtime, std::function<void()> fn) {
+    double now = realtime ? time_.realtimeSinceStartup : time_.time;
+    delayed_.push_back({owner ? owner->owner_->id_ : ObjectId{}, owner ? owner->serial_ : 0, now + delay, realtime,
+                        std::move(fn)});
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::rebuildComponentList() {
+    componentList_.clear();
+    for (Object* o : sceneOrder())
+        for (auto& c : o->components_) componentList_.push_back(c.get());
+    componentListDirty_ = false;
+}
+
+void World::runFixedStep() {
+    physics_->step(time_.fixedDeltaTime);
+    if (componentListDirty_) rebuildComponentList();
+    auto list = componentList_;
+    for (Component* c : list)
+        if (c->isActiveAndEnabled() && c->started_) c->FixedUpdate();
+    physics_->deliverContacts();
+}
+
+void World::RunFrame(float dt) {
+    if (dt < 0) dt = 0;
+    time_.frameCount++;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    time_.realtimeSinceStartup += dt;
+
+    // 1. input
+    if (services_.input) services_.input->beginFrame();
+
+    // 2. Start (for components made before this frame), then Update
+    if (componentListDirty_) rebuildComponentList();
+    std::vector<Component*> list = componentList_;
+    for (Component* c : list)
+        if (!c->started_ && c->createdFrame_ < time_.frameCount && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    for (Component* c : list)
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+
+    // 3. fixed physics steps with their contact callbacks; none while time stands still
+    accumulator_ += time_.deltaTime;
+    int steps = 0;
+    while (accumulator_ >= time_.fixedDeltaTime && steps < time_.maxStepsPerFrame) {
+        accumulator_ -= time_.fixedDeltaTime;
+        runFixedStep();
+        ++steps;
+    }
+    if (steps == time_.maxStepsPerFrame && accumulator_ > time_.fixedDeltaTime) accumulator_ = 0;
+
+    // 4. LateUpdate: cameras follow here
+    if (componentListDirty_) rebuildComponentList();
+    list = componentList_;
+    for (Component* c : list)
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+
+    // 5. delayed routines whose wait is over
+    if (!delayed_.empty()) {
+        std::vector<Delayed> due;
+        for (size_t i = 0; i < delayed_.size();) {
+            const Delayed& d = delayed_[i];
+            double now = d.realtime ? time_.realtimeSinceStartup : time_.time;
+            if (d.due <= now) {
+                due.push_back(std::move(delayed_[i]));
+                delayed_.erase(delayed_.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+        for (auto& d : due) {
+            if (d.serial != 0 && !detail::resolveComponent(d.owner, d.serial)) continue;
+            d.fn();
+        }
+    }
+
+    // 6. destructions, then a requested scene load
+    finalizeDestroys();
+    if (!pendingScene_.empty()) {
+        std::string next = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(next);
+    }
+
+    // 7. drawing
+    if (services_.render) services_.render->draw(*this);
+}
+
+}  // namespace tb

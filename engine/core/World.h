@@ -1,0 +1,169 @@
+#pragma once
+
+#include "engine/core/AssetRefs.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tb {
+
+class PrefStore;
+class Clock;
+class Random;
+class Input;
+class AudioSystem;
+class RenderSystem;
+class ContentDb;
+class PhysicsWorld;
+
+// Platform services the components reach through world(). The app (or a test) owns them.
+struct Services {
+    PrefStore* prefs = nullptr;
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+    Input* input = nullptr;
+    AudioSystem* audio = nullptr;
+    RenderSystem* render = nullptr;
+    ContentDb* content = nullptr;
+};
+
+// Owns every object of the running game, the scene, the physics world and the frame loop.
+class World {
+public:
+    explicit World(Services services);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that weak handles resolve against (the last one constructed and still alive).
+    static World* current();
+
+    // --- services ---
+    PrefStore& prefs() const;
+    Clock& clock() const;
+    Random& random() const;
+    Input& input() const;
+    AudioSystem* audio() const { return services_.audio; }
+    RenderSystem* render() const { return services_.render; }
+    ContentDb* content() const { return services_.content; }
+    PhysicsWorld& physics() const { return *physics_; }
+    Services& services() { return services_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // --- objects ---
+    Object* resolve(ObjectId id) const;
+    // A new, active, empty object at the end of the scene order (or under parent).
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    // Active objects only, in scene order; also accepts a path "Root/Child".
+    Object* Find(std::string_view nameOrPath) const;
+    // Active or not; a path from a root, or the first object of that name in scene order.
+    Object* FindAny(std::string_view nameOrPath) const;
+    std::vector<Object*> FindWithTag(std::string_view tag) const;
+    const std::vector<ObjectId>& roots() const { return roots_; }
+    // Every live object in scene order (depth first).
+    std::vector<Object*> sceneOrder() const;
+    size_t objectCount() const { return liveObjects_; }
+
+    // Copies of templates and objects: created callbacks run before these return. The copy is
+    // named "<template>(Clone)".
+    Object& Instantiate(const TemplateRef& templ, glm::vec3 position, glm::quat rotation, Object* parent = nullptr);
+    Object& Instantiate(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent = nullptr);
+    Object* Instantiate(const PrefabRef& prefab, glm::vec3 position, glm::quat rotation, Object* parent = nullptr);
+
+    // Takes effect at the end of the frame; a delay counts scaled seconds.
+    void Destroy(Object* object, float delay = 0);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(Object* object);
+
+    // --- scenes ---
+    // Requests the scene; it replaces the current one at the end of the frame. False (and an
+    // error in the log) when the content defines no scene of that name.
+    bool LoadScene(std::string_view name);
+    void ReloadScene();
+    // Replaces the current scene now (start-up and tests).
+    bool LoadSceneNow(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+    std::function<void(const std::string&)> onSceneLoaded;
+
+    // --- delayed routines ---
+    // Runs fn after delay seconds (scaled, or real when realtime) unless owner is gone by then.
+    void Invoke(Component* owner, float delay, bool realtime, std::function<void()> fn);
+
+    // --- the frame ---
+    // One whole frame: input, Update, fixed steps with contacts, LateUpdate, delayed routines,
+    // destruction and scene load, drawing. dt is the real length of the frame in seconds.
+    void RunFrame(float dt);
+    uint64_t frame() const { return time_.frameCount; }
+
+    // Used by the content loader: creation without callbacks, then the callbacks for a whole batch.
+    Object& createObjectNoCallbacks(std::string name, Object* parent, bool active);
+    void awakenTree(Object& root);
+    Component* addComponentNoCallbacks(Object& object, const ComponentType& type);
+    uint32_t nextComponentSerial() { return ++componentSerial_; }
+    void sceneOrderChanged() { componentListDirty_ = true; }
+
+private:
+    friend class Object;
+    friend class Component;
+    void setActive(Object& o, bool active);
+    void refreshActive(Object& o, bool parentActive, std::vector<Object*>& becameActive, std::vector<Object*>& becameInactive);
+    void callEnable(Object& o);
+    void callDisable(Object& o);
+    void collectTree(Object& o, std::vector<Object*>& out) const;
+    void finalizeDestroys();
+    void destroyNow(Object& o);
+    void unloadScene();
+    void rebuildComponentList();
+    void runFixedStep();
+    void detachFromParent(Object& o);
+    Object* findIn(const std::vector<ObjectId>& ids, std::string_view name, bool activeOnly) const;
+    Object* findPath(std::string_view path, bool activeOnly) const;
+
+    struct Slot {
+        uint32_t generation = 1;
+        std::unique_ptr<Object> object;
+    };
+    struct Delayed {
+        ObjectId owner;
+        uint32_t serial;
+        double due;
+        bool realtime;
+        std::function<void()> fn;
+    };
+    struct DelayedDestroy {
+        ObjectId object;
+        double due;
+    };
+
+    Services services_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    Time time_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<ObjectId> roots_;
+    size_t liveObjects_ = 0;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<ComponentType const*> unused_;
+    std::vector<std::pair<ObjectId, uint32_t>> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Delayed> delayed_;
+    std::vector<Component*> componentList_;
+    bool componentListDirty_ = true;
+    uint32_t componentSerial_ = 0;
+    std::string sceneName_;
+    std::string pendingScene_;
+    double accumulator_ = 0;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace tb
