@@ -1,0 +1,39 @@
+#include "engine/content/ContentCheck.h"
+
+#include "engine/content/ContentDb.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/core/World.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace tb {
+
+namespace {
+std::vector<SceneRule>& rules() {
+    static std::vector<SceneRule> r;
+    return r;
+}
+}  // namespace
+
+void addSceneRule(SceneRule rule) { rules().push_back(std::move(rule)); }
+
+std::vector<ContentProblem> checkContent(const std::string& contentDir) {
+    std::vector<ContentProblem> problems;
+    ContentDb db(contentDir);
+    db.load(problems);
+    Services s;
+    s.content = &db;
+    for (auto& name : db.sceneNames()) {
+        World w(s);
+        const SceneAsset* scene = db.scene(name);
+        ObjectBuilder(w, &problems, false).buildScene(*scene);
+        for (auto& rule : rules()) rule(w, *scene, problems);
+    }
+    for (const TemplateAsset* t : db.templates()) {
+        World w(s);
+        ObjectBuilder(w, &problems, false).instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+    }
+    return problems;
+}
+
+}  // namespace tb

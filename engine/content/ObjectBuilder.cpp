@@ -1,0 +1,461 @@
+#include "engine/content/ObjectBuilder.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace tb {
+
+int layerFromName(std::string_view name) {
+    static const std::pair<const char*, int> names[] = {
+        {"Default", 0}, {"TransparentFX", 1}, {"IgnoreRaycast", 2}, {"Water", 4}, {"UI", 5},
+        {"Fighter", 8}, {"Weapon", 9},        {"Arena", 10},       {"Pickup", 11}};
+    for (auto& [n, v] : names)
+        if (name == n) return v;
+    return -1;
+}
+
+namespace {
+// One key as a JSON pointer token: "~" and "/" are written "~0" and "~1".
+std::string escapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation", "scale",
+                             "components", "children", "template", "set",    "persistent", "comment"};
+}
+
+struct ObjectBuilder::Impl : LoadContext {
+    World& world;
+    std::vector<ContentProblem>* problems;
+    struct Pending {
+        std::string name;
+        std::function<void(ObjRef)> assign;
+        ObjectId scope;
+        std::string file, pointer;
+        uint32_t serial;
+        std::string field;
+        std::string scopeName;   // the scope root's name when the reference was read
+    };
+    std::vector<Pending> pending;
+    std::vector<std::string> templateStack;
+    // Set while a component field is being read, so its references know where they came from.
+    std::string file, pointer;
+    uint32_t fieldSerial = 0;
+    std::string fieldName;
+    ObjectId scope;
+    // Cloning: references into the original tree are redirected into the copy.
+    const Object* cloneOriginal = nullptr;
+    ObjectId cloneCopy;
+    std::vector<Object*> created;
+
+    Impl(World& w, std::vector<ContentProblem>* p) : world(w), problems(p) {}
+
+    void problem(const std::string& f, const std::string& ptr, const std::string& msg) {
+        ContentProblem pr{f, ptr, msg};
+        if (problems) {
+            if (std::find(problems->begin(), problems->end(), pr) == problems->end()) problems->push_back(pr);
+        } else {
+            spdlog::error("content: {}", pr.toString());
+        }
+    }
+
+    // LoadContext
+    void deferObject(std::string nameOrPath, std::function<void(ObjRef)> assign) override {
+        Object* root = world.resolve(scope);
+        pending.push_back({std::move(nameOrPath), std::move(assign), scope, file, pointer, fieldSerial, fieldName,
+                           root ? root->name() : std::string()});
+    }
+    const TemplateAsset* findTemplate(std::string_view name) override {
+        return world.content() ? world.content()->findTemplate(name) : nullptr;
+    }
+    bool hasSprite(std::string_view name) override { return !world.content() || world.content()->hasSprite(name); }
+    bool hasSound(std::string_view name) override { return !world.content() || world.content()->hasSound(name); }
+
+    static Object* findInTree(Object& root, std::string_view name) {
+        for (int i = 0; i < root.childCount(); ++i) {
+            Object* c = root.child(i);
+            if (!c) continue;
+            if (c->name() == name) return c;
+            if (Object* f = findInTree(*c, name)) return f;
+        }
+        return nullptr;
+    }
+
+    Object* resolveName(const Pending& p) {
+        if (Object* root = world.resolve(p.scope)) {
+            if (root->name() == p.name || p.scopeName == p.name) return root;
+            if (Object* f = root->findChild(p.name)) return f;
+            if (p.name.find('/') == std::string::npos)
+                if (Object* f = findInTree(*root, p.name)) return f;
+        }
+        Object* target = world.FindAny(p.name);
+        if (target && cloneOriginal) {
+            if (target == cloneOriginal) return world.resolve(cloneCopy);
+            if (target->isDescendantOf(*cloneOriginal)) {
+                // Same place in the copy: the path below the original's root.
+                std::string rel = target->name();
+                for (Object* o = target->parent(); o && o != cloneOriginal; o = o->parent()) rel = o->name() + "/" + rel;
+                if (Object* copy = world.resolve(cloneCopy))
+                    if (Object* f = copy->findChild(rel)) return f;
+            }
+        }
+        return target;
+    }
+
+    void resolveAll() {
+        auto list = std::move(pending);
+        pending.clear();
+        for (auto& p : list) {
+            Object* target = resolveName(p);
+            if (!target) problem(p.file, p.pointer, "no object named \"" + p.name + "\"");
+            p.assign(ObjRef(target));
+        }
+    }
+
+    std::optional<glm::quat> readRotation(const json& r, const std::string& f, const std::string& ptr) {
+        if (r.is_number()) return glm::angleAxis(glm::radians(r.get<float>()), glm::vec3(0, 0, 1));
+        if (r.is_array() && r.size() == 3 && r[0].is_number() && r[1].is_number() && r[2].is_number())
+            return glm::quat(glm::radians(glm::vec3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>())));
+        if (r.is_object() && r.contains("quat") && r["quat"].is_array() && r["quat"].size() == 4) {
+            auto& q = r["quat"];
+            for (auto& x : q)
+                if (!x.is_number()) goto bad;
+            return glm::normalize(glm::quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
+        }
+    bad:
+        problem(f, ptr, "rotation: expected degrees about z, [x, y, z] degrees or {\"quat\": [x, y, z, w]}");
+        return std::nullopt;
+    }
+
+    std::optional<glm::vec3> readVec3(const json& v, const std::string& f, const std::string& ptr, float z) {
+        if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
+            glm::vec3 out(0, 0, z);
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_number()) goto bad;
+                out[static_cast<int>(i)] = v[i].get<float>();
+            }
+            return out;
+        }
+    bad:
+        problem(f, ptr, "expected [x, y] or [x, y, z]");
+        return std::nullopt;
+    }
+
+    void readField(Component& c, const FieldDesc& fd, const json& value, const std::string& f, const std::string& ptr) {
+        // A later value for the same field (a template's, then an override) replaces the earlier
+        // one, references included.
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&](const Pending& p) { return p.serial == c.serial() && p.field == fd.name; }),
+                      pending.end());
+        file = f;
+        pointer = ptr;
+        fieldSerial = c.serial();
+        fieldName = fd.name;
+        try {
+            fd.read(c, value, *this);
+        } catch (const FieldError& e) {
+            problem(f, ptr, fd.name + ": " + e.message);
+        } catch (const std::exception& e) {
+            problem(f, ptr, fd.name + ": " + e.what());
+        }
+        fieldSerial = 0;
+    }
+
+    void addComponents(Object& o, const json& list, const std::string& f, const std::string& ptr) {
+        if (!list.is_array()) {
+            problem(f, ptr, "components: expected a list");
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& cd = list[i];
+            std::string cp = ptr + "/" + std::to_string(i);
+            if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) {
+                problem(f, cp, "a component needs a \"type\"");
+                continue;
+            }
+            std::string typeName = cd["type"].get<std::string>();
+            const ComponentType* type = TypeRegistry::global().find(typeName);
+            if (!type) {
+                problem(f, cp + "/type", "unknown component \"" + typeName + "\"");
+                continue;
+            }
+            Component* c = world.addComponentNoCallbacks(o, *type);
+            for (auto& [k, v] : cd.items()) {
+                if (k == "type" || k == "comment") continue;
+                std::string fp = cp + "/" + escapePointer(k);
+                if (k == "enabled") {
+                    if (v.is_boolean()) c->setEnabled(v.get<bool>());
+                    else problem(f, fp, "enabled: expected true or false");
+                    continue;
+                }
+                const FieldDesc* fd = type->field(k);
+                if (!fd) {
+                    problem(f, fp, "unknown field \"" + k + "\" of " + typeName);
+                    continue;
+                }
+                readField(*c, *fd, v, f, fp);
+            }
+        }
+    }
+
+    // Builds one object definition (and its children) under parent. Returns the object made.
+    Object* build(const json& def, const std::string& f, const std::string& ptr, Object* parent,
+                  std::optional<bool> activeOverride = std::nullopt) {
+        if (!def.is_object()) {
+            problem(f, ptr, "an object definition must be a JSON object");
+            return nullptr;
+        }
+        for (auto& [k, v] : def.items())
+            if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* n) { return k == n; }) ==
+                std::end(kObjectKeys))
+                problem(f, ptr + "/" + escapePointer(k), "unknown key \"" + k + "\" of an object");
+
+        std::optional<bool> active = activeOverride;
+        if (def.contains("active")) {
+            if (def["active"].is_boolean()) {
+                if (!active) active = def["active"].get<bool>();
+            } else {
+                problem(f, ptr + "/active", "expected true or false");
+            }
+        }
+
+        Object* o = nullptr;
+        ObjectId outerScope = scope;
+        if (def.contains("template")) {
+            if (!def["template"].is_string()) {
+                problem(f, ptr + "/template", "expected a template name");
+                return nullptr;
+            }
+            std::string tname = def["template"].get<std::string>();
+            const TemplateAsset* t = findTemplate(tname);
+            if (!t) {
+                problem(f, ptr + "/template", "no template named \"" + tname + "\"");
+                return nullptr;
+            }
+            if (std::find(templateStack.begin(), templateStack.end(), tname) != templateStack.end()) {
+                problem(f, ptr + "/template", "template \"" + tname + "\" contains itself");
+                return nullptr;
+            }
+            if (templateStack.size() > 16) {
+                problem(f, ptr + "/template", "templates nested too deeply");
+                return nullptr;
+            }
+            templateStack.push_back(tname);
+            o = buildTemplateRoot(*t, parent, active);
+            templateStack.pop_back();
+            if (!o) return nullptr;
+            scope = o->id();
+        } else {
+            std::string name = "Object";
+            if (def.contains("name")) {
+                if (def["name"].is_string()) name = def["name"].get<std::string>();
+                else problem(f, ptr + "/name", "expected a text");
+            }
+            o = &world.createObjectNoCallbacks(name, parent, active.value_or(true));
+            created.push_back(o);
+        }
+        if (def.contains("template") && def.contains("name")) {
+            if (def["name"].is_string()) o->setName(def["name"].get<std::string>());
+            else problem(f, ptr + "/name", "expected a text");
+        }
+        if (def.contains("tag")) {
+            if (def["tag"].is_string()) o->tag = def["tag"].get<std::string>();
+            else problem(f, ptr + "/tag", "expected a text");
+        }
+        if (def.contains("layer")) {
+            const json& l = def["layer"];
+            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) o->layer = l.get<int>();
+            else if (l.is_string() && layerFromName(l.get<std::string>()) >= 0) o->layer = layerFromName(l.get<std::string>());
+            else problem(f, ptr + "/layer", "expected a layer number 0..31 or a layer name");
+        }
+        if (def.contains("position"))
+            if (auto p = readVec3(def["position"], f, ptr + "/position", o->localPosition().z)) o->setLocalPosition(*p);
+        if (def.contains("rotation"))
+            if (auto r = readRotation(def["rotation"], f, ptr + "/rotation")) o->setLocalRotation(*r);
+        if (def.contains("scale"))
+            if (auto s = readVec3(def["scale"], f, ptr + "/scale", 1)) o->setLocalScale(*s);
+        if (def.contains("persistent")) {
+            if (def["persistent"].is_boolean()) {
+                if (def["persistent"].get<bool>()) world.DontDestroyOnLoad(o);
+            } else {
+                problem(f, ptr + "/persistent", "expected true or false");
+            }
+        }
+        if (def.contains("components")) addComponents(*o, def["components"], f, ptr + "/components");
+        if (def.contains("children")) {
+            const json& ch = def["children"];
+            if (!ch.is_array()) {
+                problem(f, ptr + "/children", "expected a list of objects");
+            } else {
+                // Children written in this file see this file's names first.
+                ObjectId inner = scope;
+                scope = def.contains("template") ? outerScope : scope;
+                for (size_t i = 0; i < ch.size(); ++i) build(ch[i], f, ptr + "/children/" + std::to_string(i), o);
+                scope = inner;
+            }
+        }
+        if (def.contains("set")) applyOverrides(*o, def["set"], f, ptr + "/set");
+        scope = outerScope;
+        return o;
+    }
+
+    Object* buildTemplateRoot(const TemplateAsset& t, Object* parent, std::optional<bool> active) {
+        ObjectId saved = scope;
+        scope = ObjectId{};
+        // The template's own names resolve inside the copy.
+        Object* o = buildScoped(*t.root.def, t.root.file, t.root.pointer, parent, active);
+        scope = saved;
+        return o;
+    }
+
+    Object* buildScoped(const json& def, const std::string& f, const std::string& ptr, Object* parent,
+                        std::optional<bool> active) {
+        // Build the root alone first so that it can be the scope of everything below it.
+        if (!def.is_object() || def.contains("template")) return build(def, f, ptr, parent, active);
+        json shallow = def;
+        shallow.erase("children");
+        shallow.erase("components");
+        shallow.erase("set");
+        Object* o = build(shallow, f, ptr, parent, active);
+        if (!o) return nullptr;
+        ObjectId saved = scope;
+        scope = o->id();
+        if (def.contains("components")) addComponents(*o, def["components"], f, ptr + "/components");
+        if (def.contains("children") && def["children"].is_array()) {
+            const json& ch = def["children"];
+            for (size_t i = 0; i < ch.size(); ++i) build(ch[i], f, ptr + "/children/" + std::to_string(i), o);
+        } else if (def.contains("children")) {
+            problem(f, ptr + "/children", "expected a list of objects");
+        }
+        if (def.contains("set")) applyOverrides(*o, def["set"], f, ptr + "/set");
+        scope = saved;
+        return o;
+    }
+
+    // "set": {"Child/Path/Component.field": value, ".Component.field": value for the root}
+    void applyOverrides(Object& root, const json& set, const std::string& f, const std::string& ptr) {
+        if (!set.is_object()) {
+            problem(f, ptr, "expected an object of \"path/Component.field\": value");
+            return;
+        }
+        for (auto& [key, value] : set.items()) {
+            std::string kp = ptr + "/" + escapePointer(key);
+            auto dot = key.rfind('.');
+            auto slash = key.rfind('/', dot == std::string::npos ? std::string::npos : dot);
+            if (dot == std::string::npos) {
+                problem(f, kp, "expected \"path/Component.field\"");
+                continue;
+            }
+            std::string fieldName = key.substr(dot + 1);
+            std::string compName = key.substr(slash == std::string::npos ? 0 : slash + 1,
+                                              dot - (slash == std::string::npos ? 0 : slash + 1));
+            std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
+            Object* target = path.empty() || path == "." ? &root : root.findChild(path);
+            if (!target) {
+                problem(f, kp, "no child \"" + path + "\" in \"" + root.name() + "\"");
+                continue;
+            }
+            Component* c = target->GetComponent(compName);
+            if (!c) {
+                problem(f, kp, "\"" + target->name() + "\" has no component " + compName);
+                continue;
+            }
+            const FieldDesc* fd = c->type().field(fieldName);
+            if (!fd) {
+                problem(f, kp, "unknown field \"" + fieldName + "\" of " + compName);
+                continue;
+            }
+            ObjectId saved = scope;
+            scope = root.id();
+            readField(*c, *fd, value, f, kp);
+            scope = saved;
+        }
+    }
+
+    void finish(bool runCallbacks, const std::vector<Object*>& roots) {
+        resolveAll();
+        if (!runCallbacks) return;
+        world.sceneOrderChanged();
+        for (Object* r : roots)
+            if (world.resolve(r->id())) world.awakenTree(*r);
+    }
+};
+
+ObjectBuilder::ObjectBuilder(World& world, std::vector<ContentProblem>* problems, bool runCallbacks)
+    : world_(world), problems_(problems), runCallbacks_(runCallbacks) {}
+
+void ObjectBuilder::buildScene(const SceneAsset& scene) {
+    Impl impl(world_, problems_);
+    std::vector<Object*> roots;
+    for (auto& ref : scene.objects)
+        if (Object* o = impl.build(*ref.def, ref.file, ref.pointer, nullptr)) roots.push_back(o);
+    impl.finish(runCallbacks_, roots);
+}
+
+Object& ObjectBuilder::instantiate(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
+    Impl impl(world_, problems_);
+    impl.templateStack.push_back(templ.name);
+    Object* o = impl.buildScoped(*templ.root.def, templ.root.file, templ.root.pointer, parent, std::nullopt);
+    if (!o) o = &world_.createObjectNoCallbacks(templ.rootName(), parent, true);
+    o->setName(o->name() + "(Clone)");
+    o->setPosition(position);
+    o->setRotation(rotation);
+    impl.finish(runCallbacks_, {o});
+    return *o;
+}
+
+json ObjectBuilder::describe(const Object& o) {
+    json def;
+    def["name"] = o.name();
+    def["tag"] = o.tag;
+    def["layer"] = o.layer;
+    def["active"] = o.activeSelf();
+    glm::vec3 p = o.localPosition();
+    glm::quat q = o.localRotation();
+    glm::vec3 s = o.localScale();
+    def["position"] = {p.x, p.y, p.z};
+    def["rotation"] = {{"quat", {q.x, q.y, q.z, q.w}}};
+    def["scale"] = {s.x, s.y, s.z};
+    json comps = json::array();
+    for (auto& c : o.components()) {
+        json cd;
+        cd["type"] = c->type().name;
+        if (!c->enabled()) cd["enabled"] = false;
+        for (auto& fd : c->type().fields) cd[fd.name] = fd.write(*c);
+        comps.push_back(std::move(cd));
+    }
+    def["components"] = std::move(comps);
+    json children = json::array();
+    for (int i = 0; i < o.childCount(); ++i)
+        if (Object* c = o.child(i)) children.push_back(describe(*c));
+    def["children"] = std::move(children);
+    return def;
+}
+
+Object& ObjectBuilder::clone(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
+    json def = describe(original);
+    Impl impl(world_, problems_);
+    impl.cloneOriginal = &original;
+    Object* o = impl.buildScoped(def, "(copy of " + original.path() + ")", "", parent, std::nullopt);
+    impl.cloneCopy = o->id();
+    o->setName(original.name() + "(Clone)");
+    o->setPosition(position);
+    o->setRotation(rotation);
+    impl.finish(runCallbacks_, {o});
+    return *o;
+}
+
+}  // namespace tb
