@@ -1,0 +1,203 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+
+glm::vec2 Collider2D::Local::map(glm::vec2 p) const {
+    glm::vec2 s = p * scale;
+    float c = std::cos(angle), sn = std::sin(angle);
+    return origin + glm::vec2(c * s.x - sn * s.y, sn * s.x + c * s.y);
+}
+
+template <class T>
+void Collider2D::describeBase(TypeBuilder<T>& t) {
+    t.field("isTrigger", &T::isTrigger)
+        .field("offset", &T::offset)
+        .field("friction", &T::friction)
+        .field("bounciness", &T::bounciness)
+        .field("density", &T::density);
+}
+
+void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
+    describeBase(t);
+    t.field("size", &BoxCollider2D::size).field("edgeRadius", &BoxCollider2D::edgeRadius);
+}
+void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {
+    describeBase(t);
+    t.field("radius", &CircleCollider2D::radius);
+}
+void PolygonCollider2D::Describe(TypeBuilder<PolygonCollider2D>& t) {
+    describeBase(t);
+    t.field("points", &PolygonCollider2D::points);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    for (Object* o = &gameObject(); o; o = o->parent())
+        if (auto* rb = o->GetComponent<Rigidbody2D>())
+            if (rb->enabled()) return rb;
+    return nullptr;
+}
+
+void Collider2D::attach() {
+    detach();
+    Object& o = gameObject();
+    PhysicsWorld& pw = world().physics();
+    Local local{{0, 0}, 0, glm::vec2(o.lossyScale())};
+    b2Body* body = nullptr;
+    body_ = attachedRigidbody();
+    if (body_) {
+        body = body_->ensureBody();
+        Object& bo = body_->gameObject();
+        glm::vec2 d = glm::vec2(o.position()) - glm::vec2(bo.position());
+        float a = -glm::radians(bo.angleZ());
+        local.origin = {std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y};
+        local.angle = glm::radians(o.angleZ() - bo.angleZ());
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        glm::vec3 p = o.position();
+        def.position = {p.x, p.y};
+        def.angle = glm::radians(o.angleZ());
+        ownBody_ = pw.b2().CreateBody(&def);
+        body = ownBody_;
+        pw.addStaticCollider(this);
+    }
+    std::vector<std::unique_ptr<b2Shape>> shapes;
+    buildShapes(local, shapes);
+    for (auto& s : shapes) {
+        b2FixtureDef fd;
+        fd.shape = s.get();
+        fd.density = density;
+        fd.friction = friction;
+        fd.restitution = bounciness;
+        fd.isSensor = isTrigger;
+        fd.filter.categoryBits = static_cast<uint16_t>(1u << (o.layer & 15));
+        fd.filter.maskBits = static_cast<uint16_t>(pw.maskFor(o.layer) & 0xffff);
+        fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+        fixtures_.push_back(body->CreateFixture(&fd));
+    }
+    if (body_) body_->applyMass();
+}
+
+void Collider2D::detach() {
+    PhysicsWorld& pw = world().physics();
+    if (ownBody_) {
+        pw.removeStaticCollider(this);
+        pw.b2().DestroyBody(ownBody_);   // says goodbye to our fixtures
+        ownBody_ = nullptr;
+    }
+    for (b2Fixture* f : std::vector<b2Fixture*>(fixtures_)) {
+        f->GetUserData().pointer = 0;
+        f->GetBody()->DestroyFixture(f);
+    }
+    fixtures_.clear();
+    if (body_ && body_->body()) body_->applyMass();
+    body_ = nullptr;
+}
+
+void Collider2D::forgetFixture(b2Fixture* f) { fixtures_.erase(std::remove(fixtures_.begin(), fixtures_.end(), f), fixtures_.end()); }
+
+void Collider2D::syncOwnBody() {
+    if (!ownBody_) return;
+    Object& o = gameObject();
+    glm::vec3 p = o.position();
+    ownBody_->SetTransform({p.x, p.y}, glm::radians(o.angleZ()));
+    o.clearPoseDirty();
+}
+
+void Collider2D::refresh() {
+    if (isActiveAndEnabled()) attach();
+}
+
+void Collider2D::OnEnable() { attach(); }
+void Collider2D::OnDisable() { detach(); }
+void Collider2D::OnDestroy() { detach(); }
+
+bool Collider2D::OverlapPoint(glm::vec2 p) const {
+    for (b2Fixture* f : fixtures_)
+        if (f->TestPoint({p.x, p.y})) return true;
+    return false;
+}
+
+glm::vec2 Collider2D::worldCenter() const {
+    if (fixtures_.empty()) return glm::vec2(gameObject().position());
+    b2AABB box;
+    bool first = true;
+    for (b2Fixture* f : fixtures_) {
+        b2AABB a;
+        f->GetShape()->ComputeAABB(&a, f->GetBody()->GetTransform(), 0);
+        if (first) box = a;
+        else box.Combine(a);
+        first = false;
+    }
+    b2Vec2 c = box.GetCenter();
+    return {c.x, c.y};
+}
+
+void BoxCollider2D::buildShapes(const Local& l, std::vector<std::unique_ptr<b2Shape>>& out) const {
+    glm::vec2 h = size * 0.5f;
+    glm::vec2 corners[4] = {offset + glm::vec2(-h.x, -h.y), offset + glm::vec2(h.x, -h.y), offset + glm::vec2(h.x, h.y),
+                            offset + glm::vec2(-h.x, h.y)};
+    b2Vec2 pts[4];
+    for (int i = 0; i < 4; ++i) {
+        glm::vec2 m = l.map(corners[i]);
+        pts[i] = {m.x, m.y};
+    }
+    auto s = std::make_unique<b2PolygonShape>();
+    s->Set(pts, 4);
+    if (edgeRadius > 0) s->m_radius = edgeRadius;
+    out.push_back(std::move(s));
+}
+
+void CircleCollider2D::buildShapes(const Local& l, std::vector<std::unique_ptr<b2Shape>>& out) const {
+    auto s = std::make_unique<b2CircleShape>();
+    glm::vec2 c = l.map(offset);
+    s->m_p = {c.x, c.y};
+    s->m_radius = std::max(0.001f, radius * std::max(std::abs(l.scale.x), std::abs(l.scale.y)));
+    out.push_back(std::move(s));
+}
+
+void PolygonCollider2D::buildShapes(const Local& l, std::vector<std::unique_ptr<b2Shape>>& out) const {
+    if (points.size() < 3) return;
+    std::vector<b2Vec2> pts;
+    for (auto& p : points) {
+        glm::vec2 m = l.map(p + offset);
+        pts.push_back({m.x, m.y});
+    }
+    auto convex = [&](const std::vector<b2Vec2>& v) {
+        int sign = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            b2Vec2 a = v[i], b = v[(i + 1) % v.size()], c = v[(i + 2) % v.size()];
+            float cr = b2Cross(b - a, c - b);
+            int s = cr > 0 ? 1 : cr < 0 ? -1 : 0;
+            if (s != 0 && sign != 0 && s != sign) return false;
+            if (s != 0) sign = s;
+        }
+        return true;
+    };
+    if (pts.size() <= static_cast<size_t>(b2_maxPolygonVertices) && convex(pts)) {
+        auto s = std::make_unique<b2PolygonShape>();
+        s->Set(pts.data(), static_cast<int>(pts.size()));
+        out.push_back(std::move(s));
+        return;
+    }
+    // A fan from the first point covers convex outlines of any size and most star-like ones.
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        b2Vec2 tri[3] = {pts[0], pts[i], pts[i + 1]};
+        if (std::abs(b2Cross(tri[1] - tri[0], tri[2] - tri[0])) < 1e-6f) continue;
+        auto s = std::make_unique<b2PolygonShape>();
+        s->Set(tri, 3);
+        out.push_back(std::move(s));
+    }
+}
+
+}  // namespace tb

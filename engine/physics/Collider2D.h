@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+class b2Shape;
+
+namespace tb {
+
+template <class T> class TypeBuilder;
+class Rigidbody2D;
+
+// Base of the 2D colliders. A collider joins the body of the nearest Rigidbody2D on its object
+// or above it; without one it has a static body of its own that follows its object.
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec2 offset{0};
+    float friction = 0.4f;
+    float bounciness = 0;
+    float density = 1;
+
+    Rigidbody2D* attachedRigidbody() const;
+    bool attached() const { return !fixtures_.empty(); }
+    // Tests whether a world point lies inside this collider.
+    bool OverlapPoint(glm::vec2 worldPoint) const;
+    // Centre of the collider's bounds in world space (the automation protocol taps here).
+    glm::vec2 worldCenter() const;
+    // Rebuilds the shapes (after a size, layer or trigger change).
+    void refresh();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Box2D bookkeeping.
+    void forgetFixture(b2Fixture* f);
+    b2Body* ownBody() const { return ownBody_; }
+    void syncOwnBody();
+
+protected:
+    template <class T> static void describeBase(TypeBuilder<T>& t);
+    // Shapes in the body's frame; `toBody` maps points of this object's local space there.
+    struct Local {
+        glm::vec2 origin;    // this object's origin in the body's frame
+        float angle;         // radians
+        glm::vec2 scale;
+        glm::vec2 map(glm::vec2 p) const;
+    };
+    virtual void buildShapes(const Local& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const = 0;
+
+private:
+    void attach();
+    void detach();
+    std::vector<b2Fixture*> fixtures_;
+    b2Body* ownBody_ = nullptr;
+    Rigidbody2D* body_ = nullptr;   // valid while attached; the body outlives its fixtures
+};
+
+class BoxCollider2D : public Collider2D {
+public:
+    static void Describe(TypeBuilder<BoxCollider2D>& t);
+    glm::vec2 size{1, 1};
+    float edgeRadius = 0;
+
+protected:
+    void buildShapes(const Local& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+};
+
+class CircleCollider2D : public Collider2D {
+public:
+    static void Describe(TypeBuilder<CircleCollider2D>& t);
+    float radius = 0.5f;
+
+protected:
+    void buildShapes(const Local& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+};
+
+// A convex polygon of up to 8 points, or any simple polygon split into a triangle fan when it
+// has more or is concave.
+class PolygonCollider2D : public Collider2D {
+public:
+    static void Describe(TypeBuilder<PolygonCollider2D>& t);
+    std::vector<glm::vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+
+protected:
+    void buildShapes(const Local& toBody, std::vector<std::unique_ptr<b2Shape>>& out) const override;
+};
+
+}  // namespace tb
