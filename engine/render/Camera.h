@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace tb {
+
+template <class T> class TypeBuilder;
+
+// An orthographic camera looking along +z at the plane of the fight.
+class Camera : public Component {
+public:
+    static void Describe(TypeBuilder<Camera>& t);
+
+    float orthographicSize = 5;   // half the visible height, in world units
+    Color backgroundColor{0.12f, 0.14f, 0.2f, 1};
+    bool isMain = true;
+
+    // The first active main camera of the scene, or none.
+    static Camera* main();
+    glm::vec3 screenToWorld(glm::vec2 screenPixel) const;
+    glm::vec2 worldToScreen(glm::vec3 world) const;
+    float pixelsPerUnit() const;
+    glm::vec2 halfExtents() const;   // visible half width and half height, world units
+};
+
+// Screen width and height in pixels; the headless screen is 1280 × 720.
+glm::vec2 screenSize();
+
+}  // namespace tb

@@ -1,0 +1,145 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer2D.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+
+void DrawContext::quad(uint32_t texture, const glm::vec3 c[4], Color color, bool flipX, bool flipY) const {
+    float u0 = flipX ? 1.f : 0.f, u1 = 1 - u0;
+    float vTop = flipY ? 1.f : 0.f, vBot = 1 - vTop;
+    Vertex v[4];
+    glm::vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toScreen(c[i]);
+    v[0] = {p[0].x, p[0].y, color, u0, vBot};
+    v[1] = {p[1].x, p[1].y, color, u1, vBot};
+    v[2] = {p[2].x, p[2].y, color, u1, vTop};
+    v[3] = {p[3].x, p[3].y, color, u0, vTop};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    device.drawTriangles(texture, v, 4, idx, 6);
+}
+
+void DrawContext::screenQuad(uint32_t texture, glm::vec2 tl, glm::vec2 sz, Color color) const {
+    Vertex v[4] = {{tl.x, tl.y, color, 0, 0},
+                   {tl.x + sz.x, tl.y, color, 1, 0},
+                   {tl.x + sz.x, tl.y + sz.y, color, 1, 1},
+                   {tl.x, tl.y + sz.y, color, 0, 1}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    device.drawTriangles(texture, v, 4, idx, 6);
+}
+
+void DrawContext::screenCircle(glm::vec2 c, float r, Color color) const {
+    if (r <= 0.2f) return;
+    int n = std::clamp(static_cast<int>(r * 0.8f), 10, 48);
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    v.push_back({c.x, c.y, color, 0.5f, 0.5f});
+    for (int i = 0; i <= n; ++i) {
+        float a = static_cast<float>(i) / static_cast<float>(n) * 6.2831853f;
+        v.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r, color, 0.5f, 0.5f});
+        if (i > 0) {
+            idx.push_back(0);
+            idx.push_back(i);
+            idx.push_back(i + 1);
+        }
+    }
+    device.drawTriangles(0, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void DrawContext::worldLine(const std::vector<glm::vec3>& pts, float w0, float w1, Color a, Color b, bool loop) const {
+    size_t n = pts.size();
+    if (n < 2) return;
+    size_t segs = loop ? n : n - 1;
+    auto lerpC = [](Color x, Color y, float t) {
+        return Color{x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+    };
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    for (size_t i = 0; i < segs; ++i) {
+        float t0 = static_cast<float>(i) / static_cast<float>(segs), t1 = static_cast<float>(i + 1) / static_cast<float>(segs);
+        glm::vec2 p = toScreen(pts[i]), q = toScreen(pts[(i + 1) % n]);
+        glm::vec2 d = q - p;
+        float len = glm::length(d);
+        if (len < 1e-4f) continue;
+        glm::vec2 nrm = glm::vec2(-d.y, d.x) / len;
+        float hw0 = std::max(0.5f, (w0 + (w1 - w0) * t0) * pixelsPerUnit * 0.5f);
+        float hw1 = std::max(0.5f, (w0 + (w1 - w0) * t1) * pixelsPerUnit * 0.5f);
+        Color c0 = lerpC(a, b, t0), c1 = lerpC(a, b, t1);
+        int base = static_cast<int>(v.size());
+        v.push_back({p.x + nrm.x * hw0, p.y + nrm.y * hw0, c0, 0, 0});
+        v.push_back({p.x - nrm.x * hw0, p.y - nrm.y * hw0, c0, 0, 0});
+        v.push_back({q.x - nrm.x * hw1, q.y - nrm.y * hw1, c1, 0, 0});
+        v.push_back({q.x + nrm.x * hw1, q.y + nrm.y * hw1, c1, 0, 0});
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    }
+    if (!v.empty()) device.drawTriangles(0, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    // Round joints so thick ropes bend without gaps.
+    float hw = std::max(w0, w1) * pixelsPerUnit * 0.5f;
+    if (hw > 2)
+        for (size_t i = 1; i + (loop ? 0 : 1) < n; ++i)
+            screenCircle(toScreen(pts[i]), hw, lerpC(a, b, static_cast<float>(i) / static_cast<float>(segs)));
+}
+
+RenderSystem::RenderSystem(RenderDevice& device, SpriteLibrary& sprites, TextCache& text)
+    : device_(device), sprites_(sprites), text_(text) {}
+
+glm::vec2 RenderSystem::screenSize() const { return {static_cast<float>(device_.width()), static_cast<float>(device_.height())}; }
+
+float RenderSystem::uiScale() const { return std::max(0.1f, screenSize().y / kReferenceHeight); }
+
+float RenderSystem::drawOrderOf(const Object& o) const {
+    int order = 0;
+    for (auto& c : o.components())
+        if (auto* r = dynamic_cast<Renderer2D*>(c.get())) order = std::max(order, r->sortingOrder);
+    return static_cast<float>(order) * 1000.f - o.position().z;
+}
+
+void RenderSystem::draw(World& world) {
+    ++frames_;
+    Camera* cam = Camera::main();
+    DrawContext ctx{device_, sprites_, text_};
+    ctx.screen = screenSize();
+    ctx.uiScale = uiScale();
+    if (cam) {
+        ctx.cameraCenter = glm::vec2(cam->gameObject().position());
+        ctx.pixelsPerUnit = cam->pixelsPerUnit();
+    } else {
+        ctx.pixelsPerUnit = ctx.screen.y / 10;
+    }
+    device_.beginFrame(cam ? cam->backgroundColor : Color{0.08f, 0.08f, 0.1f, 1});
+
+    struct Item {
+        Renderer2D* r;
+        float z;
+        size_t order;
+    };
+    std::vector<Item> items;
+    std::vector<std::pair<UiElement*, size_t>> ui;
+    size_t n = 0;
+    for (Object* o : world.sceneOrder()) {
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<Renderer2D*>(c.get())) items.push_back({r, o->position().z, n++});
+            else if (auto* u = dynamic_cast<UiElement*>(c.get())) ui.push_back({u, n++});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+        if (a.z != b.z) return a.z > b.z;
+        return a.order < b.order;
+    });
+    for (auto& it : items) it.r->draw(ctx);
+    std::stable_sort(ui.begin(), ui.end(), [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
+    for (auto& [u, o] : ui) u->drawUi(ctx);
+    device_.endFrame();
+}
+
+}  // namespace tb

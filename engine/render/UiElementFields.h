@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Fields.h"
+#include "engine/render/Renderer2D.h"
+
+namespace tb {
+
+template <class T>
+void UiElement::describeRect(TypeBuilder<T>& t) {
+    t.field("anchor", &UiElement::anchor)
+        .field("pivot", &UiElement::pivot)
+        .field("offset", &UiElement::offset)
+        .field("size", &UiElement::size)
+        .field("sortingOrder", &UiElement::sortingOrder);
+}
+
+}  // namespace tb
