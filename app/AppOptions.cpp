@@ -1,0 +1,57 @@
+#include "app/AppOptions.h"
+
+#include "engine/platform/Clock.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace tb {
+
+bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
+    CLI::App app{"Tetherblade: ragdoll fighters, weapons on ropes."};
+    app.set_version_flag("--version", "Tetherblade 0.1");
+    app.add_flag("--headless", o.headless, "No window and no sound; fixed frame time; deterministic with --seed");
+    app.add_flag("--demo", o.demo, "A short headless demo that prints what it did and saves a screenshot");
+    app.add_flag("--control", o.control, "Automation protocol: JSON commands on stdin, replies on stdout");
+    app.add_flag("--check-content", o.checkContent, "Check every scene and template, print each problem, exit non-zero on any");
+    app.add_option("--scene", o.scene, "Scene to start in");
+    app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::Range(0, 100000000));
+    app.add_option("--screenshot", o.screenshot, "Draw the last frame offscreen into this PNG file");
+    app.add_option("--profile", o.profile, "Profile file (default: the per-user data folder)");
+    app.add_flag("--memory-profile", o.memoryProfile, "Keep the profile in memory only");
+    app.add_option("--seed", o.seed, "Seed of the game's random generator");
+    app.add_option("--clock", o.clock, "Local clock: a time like 2026-12-22T10:00:00, or +N / -N hours");
+    app.add_option("--lang", o.lang, "Language instead of the system's (\"Russian\", \"en\", ...)");
+    app.add_option("--content", o.content, "Content folder");
+    app.add_option("--width", o.width, "Screen width of a headless run")->check(CLI::Range(64, 7680));
+    app.add_option("--height", o.height, "Screen height of a headless run")->check(CLI::Range(64, 4320));
+    app.add_flag("--software", o.software, "Draw with the software renderer");
+    app.add_option("--fps", o.fpsCap, "Frame cap when vsync is not available")->check(CLI::Range(10, 1000));
+    app.add_option("--log", o.logLevel, "Log level")->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        exitCode = app.exit(e);
+        return false;
+    } catch (const CLI::CallForVersion& e) {
+        exitCode = app.exit(e);
+        return false;
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        exitCode = 2;
+        return false;
+    }
+    if (!o.clock.empty()) {
+        Clock probe;
+        if (!probe.applyOption(o.clock)) {
+            std::cerr << "--clock: expected a time like 2026-12-22T10:00:00 or +N / -N hours, got \"" << o.clock << "\"\n"
+                      << app.help();
+            exitCode = 2;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tb

@@ -1,0 +1,338 @@
+#include "app/GameApp.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/content/ContentDb.h"
+#include "engine/control/ControlProtocol.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Language.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+
+#include <SDL.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tb {
+
+namespace {
+
+constexpr float kHeadlessFrame = 1.f / 60;
+
+void setUpLog(const AppOptions& o) {
+    // The log goes to stderr so that stdout stays clean for the automation protocol.
+    auto logger = spdlog::stderr_color_mt("tetherblade");
+    spdlog::set_default_logger(logger);
+    spdlog::set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    spdlog::set_level(spdlog::level::from_str(o.logLevel));
+}
+
+std::string startScene(const AppOptions& o, Runtime& rt) {
+    if (!o.scene.empty()) return o.scene;
+    for (const char* s : {"Launch", "MainMenu", "EngineDemo"})
+        if (rt.content().hasScene(s)) return s;
+    auto names = rt.content().sceneNames();
+    return names.empty() ? std::string() : names.front();
+}
+
+RuntimeOptions runtimeOptions(const AppOptions& o, const char* argv0) {
+    RuntimeOptions ro;
+    ro.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;
+    if (!o.memoryProfile) ro.profilePath = o.profile.empty() ? PrefStore::defaultPath() : o.profile;
+    ro.seed = o.seed.value_or(o.headless || o.demo ? 1 : static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+    ro.width = o.width;
+    ro.height = o.height;
+    ro.softwareRenderer = o.software;
+    return ro;
+}
+
+void applyPlatformOptions(const AppOptions& o, Runtime& rt) {
+    if (!o.clock.empty()) rt.clock().applyOption(o.clock);
+    if (!o.lang.empty()) setLanguageOverride(o.lang);
+    if (!rt.profileMessage().empty()) spdlog::info("profile: {}", rt.profileMessage());
+}
+
+class Host : public ControlHost {
+public:
+    Host(Runtime& rt, bool headless) : rt_(rt), headless_(headless) {}
+    World& world() override { return rt_.world(); }
+    void stepFrames(int n) override {
+        for (int i = 0; i < n && !quit_; ++i) rt_.frame(kHeadlessFrame);
+    }
+    bool screenshot(const std::string& path, std::string& error) override { return rt_.screenshot(path, error); }
+    void quit() override { quit_ = true; }
+    bool quitting() const { return quit_; }
+
+private:
+    Runtime& rt_;
+    bool headless_;
+    bool quit_ = false;
+};
+
+int checkContentCommand(const AppOptions& o, const char* argv0) {
+    registerGameComponents(TypeRegistry::global());
+    std::string dir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;
+    auto problems = checkContent(dir);
+    for (auto& p : problems) std::cout << p.toString() << "\n";
+    ContentDb db(dir);
+    std::vector<ContentProblem> ignored;
+    db.load(ignored);
+    if (!problems.empty()) {
+        std::cout << problems.size() << " problem(s) in " << dir << "\n";
+        return 1;
+    }
+    std::cout << "content OK: " << db.sceneNames().size() << " scenes, " << db.templates().size() << " templates, "
+              << db.spriteNames().size() << " sprites, " << db.soundNames().size() << " sounds in " << dir << "\n";
+    return 0;
+}
+
+int runHeadless(const AppOptions& o, const char* argv0) {
+    RuntimeOptions ro = runtimeOptions(o, argv0);
+    Runtime rt(ro);
+    applyPlatformOptions(o, rt);
+    std::string scene = startScene(o, rt);
+    if (scene.empty() || !rt.world().LoadSceneNow(scene)) {
+        std::cerr << "cannot start: no scene \"" << scene << "\" in " << ro.contentDir << "\n";
+        return 1;
+    }
+    if (o.control) {
+        Host host(rt, true);
+        ControlProtocol protocol(host);
+        std::string line;
+        while (!host.quitting() && std::getline(std::cin, line)) {
+            if (line.empty()) continue;
+            std::cout << protocol.handle(line) << std::endl;
+        }
+    } else {
+        int frames = o.frames >= 0 ? o.frames : (o.demo ? 240 : 600);
+        for (int i = 0; i < frames; ++i) rt.frame(kHeadlessFrame);
+    }
+    std::string shot = o.screenshot;
+    if (o.demo && shot.empty()) shot = "tetherblade-demo.png";
+    if (!shot.empty()) {
+        std::string error;
+        if (!rt.screenshot(shot, error)) {
+            std::cerr << "screenshot failed: " << error << "\n";
+            return 1;
+        }
+    }
+    if (o.demo || !o.control) {
+        std::cout << "ran scene \"" << rt.world().sceneName() << "\" headless for " << rt.world().frame() << " frames ("
+                  << rt.world().time().time << " s of game time), " << rt.world().objectCount() << " objects";
+        if (!shot.empty()) std::cout << "; screenshot: " << shot;
+        std::cout << "\n";
+    }
+    return 0;
+}
+
+std::string keyName(SDL_Keycode k) {
+    std::string n = SDL_GetKeyName(k);
+    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+int runWindow(const AppOptions& o, const char* argv0) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // a touch is one pointer, never also a mouse click
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::cout << "No display could be opened (" << SDL_GetError() << "): running a short headless demo instead.\n";
+        AppOptions demo = o;
+        demo.demo = true;
+        demo.headless = true;
+        return runHeadless(demo, argv0);
+    }
+    SDL_Window* window = SDL_CreateWindow("Tetherblade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 480, 270);
+    int rc = 0;
+    {
+        RuntimeOptions ro = runtimeOptions(o, argv0);
+        ro.video = RuntimeOptions::Video::Window;
+        ro.window = window;
+        ro.realAudio = true;
+        Runtime rt(ro);
+        applyPlatformOptions(o, rt);
+        std::string scene = startScene(o, rt);
+        if (scene.empty() || !rt.world().LoadSceneNow(scene)) {
+            std::cerr << "cannot start: no scene \"" << scene << "\"\n";
+            rc = 1;
+        } else {
+            // Automation commands arrive on a reader thread and are handled between frames.
+            std::mutex mu;
+            std::deque<std::string> lines;
+            std::atomic<bool> stdinDone{false};
+            std::thread reader;
+            Host host(rt, false);
+            ControlProtocol protocol(host);
+            if (o.control) {
+                reader = std::thread([&] {
+                    std::string line;
+                    while (std::getline(std::cin, line)) {
+                        std::lock_guard<std::mutex> lock(mu);
+                        lines.push_back(line);
+                    }
+                    stdinDone = true;
+                });
+            }
+            SDL_StartTextInput();
+            Input& in = rt.input();
+            SDL_GameController* pad = nullptr;
+            SDL_FingerID finger = -1;
+            bool running = true, paused = false, fullscreen = false;
+            uint64_t last = SDL_GetPerformanceCounter();
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            int frames = 0;
+            while (running && !host.quitting()) {
+                SDL_Event e;
+                while (paused ? SDL_WaitEvent(&e) : SDL_PollEvent(&e)) {
+                    int w = 1, h = 1;
+                    SDL_GetWindowSize(window, &w, &h);
+                    int dw = w, dh = h;
+                    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &dw, &dh);
+                    float sx = static_cast<float>(dw) / static_cast<float>(w), sy = static_cast<float>(dh) / static_cast<float>(h);
+                    switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                            // Like a phone app in the background: nothing advances, the profile is on disk.
+                            paused = true;
+                            rt.prefs().sync();
+                            rt.audio().device().pauseAll(true);
+                        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                   e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                            if (paused) {
+                                paused = false;
+                                rt.audio().device().pauseAll(false);
+                                last = SDL_GetPerformanceCounter();   // no jump in frame time on return
+                            }
+                        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                            rt.prefs().sync();
+                        }
+                        break;
+                    case SDL_APP_WILLENTERBACKGROUND: rt.prefs().sync(); break;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                        if (e.button.button == SDL_BUTTON_LEFT) {
+                            glm::vec2 p(e.button.x * sx, e.button.y * sy);
+                            if (e.type == SDL_MOUSEBUTTONDOWN) in.pointerDown(p);
+                            else in.pointerUp(p);
+                        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                            in.secondary(e.type == SDL_MOUSEBUTTONDOWN);
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointerMove({e.motion.x * sx, e.motion.y * sy});
+                        break;
+                    case SDL_FINGERDOWN:
+                        if (finger == -1) {
+                            finger = e.tfinger.fingerId;
+                            in.pointerDown({e.tfinger.x * dw, e.tfinger.y * dh});
+                        }
+                        break;
+                    case SDL_FINGERMOTION:
+                        if (e.tfinger.fingerId == finger) in.pointerMove({e.tfinger.x * dw, e.tfinger.y * dh});
+                        break;
+                    case SDL_FINGERUP:
+                        if (e.tfinger.fingerId == finger) {
+                            in.pointerUp({e.tfinger.x * dw, e.tfinger.y * dh});
+                            finger = -1;
+                        }
+                        break;
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP:
+                        if (e.key.repeat) break;
+                        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                            fullscreen = !fullscreen;
+                            SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        }
+                        in.key(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                        break;
+                    case SDL_TEXTINPUT: in.text(e.text.text); break;
+                    case SDL_CONTROLLERDEVICEADDED:
+                        if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+                        break;
+                    case SDL_CONTROLLERAXISMOTION: {
+                        float lx = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f;
+                        float ly = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f;
+                        in.controllerStick({lx, -ly});
+                        break;
+                    }
+                    case SDL_CONTROLLERBUTTONDOWN:
+                    case SDL_CONTROLLERBUTTONUP:
+                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                            in.key("escape", e.type == SDL_CONTROLLERBUTTONDOWN);
+                        else in.controllerButton(e.type == SDL_CONTROLLERBUTTONDOWN);
+                        break;
+                    default: break;
+                    }
+                    if (!running || !paused) break;
+                }
+                if (!running) break;
+                {
+                    std::deque<std::string> batch;
+                    {
+                        std::lock_guard<std::mutex> lock(mu);
+                        batch.swap(lines);
+                    }
+                    for (auto& l : batch)
+                        if (!l.empty()) std::cout << protocol.handle(l) << std::endl;
+                }
+                uint64_t now = SDL_GetPerformanceCounter();
+                double dt = static_cast<double>(now - last) / freq;
+                last = now;
+                // A long stall (a debugger, a dragged window) must not fast-forward the battle.
+                rt.frame(static_cast<float>(std::min(dt, 0.1)));
+                ++frames;
+                if (o.frames >= 0 && frames >= o.frames) running = false;
+                // The renderer's vsync paces us; the cap keeps a software renderer from spinning.
+                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+                double budget = 1.0 / o.fpsCap;
+                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+            }
+            if (!o.screenshot.empty()) {
+                std::string error;
+                if (!rt.screenshot(o.screenshot, error)) std::cerr << "screenshot failed: " << error << "\n";
+            }
+            if (reader.joinable()) {
+                if (stdinDone) reader.join();
+                else reader.detach();   // still blocked on stdin; the process is ending
+            }
+            if (pad) SDL_GameControllerClose(pad);
+        }
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return rc;
+}
+
+}  // namespace
+
+int runGame(const AppOptions& o, const char* argv0) {
+    setUpLog(o);
+    if (o.checkContent) return checkContentCommand(o, argv0);
+    registerGameComponents(TypeRegistry::global());
+    if (o.headless || o.demo) return runHeadless(o, argv0);
+    return runWindow(o, argv0);
+}
+
+}  // namespace tb

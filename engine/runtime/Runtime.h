@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/content/ContentProblem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace tb {
+
+class World;
+class ContentDb;
+class PrefStore;
+class Clock;
+class Random;
+class Input;
+class RenderDevice;
+class SpriteLibrary;
+class TextCache;
+class RenderSystem;
+class AudioDevice;
+class AudioSystem;
+
+struct RuntimeOptions {
+    std::string contentDir;
+    std::string profilePath;        // empty: a profile in memory only (tests, simulations)
+    uint64_t seed = 1;
+    int width = 1280, height = 720;  // the screen of a headless or offscreen run
+    enum class Video { Null, Offscreen, Window } video = Video::Null;
+    SDL_Window* window = nullptr;    // for Video::Window
+    bool vsync = true;
+    bool softwareRenderer = false;
+    bool realAudio = false;          // the SDL mixer, else the null device
+};
+
+// Everything one running game needs, put together: content, profile, clock, random, input,
+// drawing, sound and the world. The app, the tests and the benchmarks all start the game this way.
+class Runtime {
+public:
+    explicit Runtime(const RuntimeOptions& options);
+    ~Runtime();
+
+    World& world() { return *world_; }
+    ContentDb& content() { return *content_; }
+    PrefStore& prefs() { return *prefs_; }
+    Clock& clock() { return *clock_; }
+    Random& random() { return *random_; }
+    Input& input() { return *input_; }
+    RenderSystem& render() { return *render_; }
+    AudioSystem& audio() { return *audio_; }
+    const std::vector<ContentProblem>& contentProblems() const { return problems_; }
+    const std::string& profileMessage() const { return profileMessage_; }
+
+    // One frame of dt seconds.
+    void frame(float dt);
+    // Draws the current frame into an offscreen picture and writes it as PNG.
+    bool screenshot(const std::string& path, std::string& error);
+    // Where the game's content lives when nothing says otherwise.
+    static std::string defaultContentDir(const char* argv0);
+
+private:
+    RuntimeOptions options_;
+    std::vector<ContentProblem> problems_;
+    std::string profileMessage_;
+    std::unique_ptr<ContentDb> content_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<TextCache> text_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<AudioDevice> audioDevice_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace tb
