@@ -1,0 +1,154 @@
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/support/Probe.h"
+#include "tests/support/TestContent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tb;
+using tb::test::Probe;
+
+namespace {
+
+class Physics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::registerOnce();
+        Probe::log().clear();
+        tw.write("scenes/P.json", R"({"scene": "P", "objects": [
+          {"name": "Settings", "components": [{"type": "Physics2DSettings", "gravity": [0, 0]}]},
+          {"name": "Ball", "position": [0, 0], "components": [
+             {"type": "Rigidbody2D", "mass": 2}, {"type": "CircleCollider2D", "radius": 0.5},
+             {"type": "Probe", "label": "ball"}]},
+          {"name": "Wall", "position": [3, 0], "components": [
+             {"type": "BoxCollider2D", "size": [0.5, 4]}, {"type": "Probe", "label": "wall"}]},
+          {"name": "Zone", "position": [-3, 0], "components": [
+             {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true}, {"type": "Probe", "label": "zone"}]},
+          {"name": "Anchor", "position": [0, 5], "components": [{"type": "Rigidbody2D", "bodyType": "Static"}]},
+          {"name": "Bob", "position": [2, 5], "components": [
+             {"type": "Rigidbody2D", "mass": 1}, {"type": "CircleCollider2D", "radius": 0.2},
+             {"type": "DistanceJoint2D", "connectedBody": "Anchor"}]},
+          {"name": "Arm", "position": [0, -5], "components": [
+             {"type": "Rigidbody2D", "mass": 1}, {"type": "BoxCollider2D", "size": [0.2, 1]},
+             {"type": "HingeJoint2D", "connectedBody": "Anchor", "useLimits": true, "lowerAngle": -20, "upperAngle": 20,
+              "autoConfigureConnectedAnchor": true}]}
+        ]})");
+        tw.start();
+        ASSERT_TRUE(tw.problems.empty()) << tw.problems[0].toString();
+        ASSERT_TRUE(tw.world->LoadSceneNow("P"));
+        tw.frames(1);
+    }
+    Rigidbody2D* body(const char* name) { return tw.world->Find(name)->GetComponent<Rigidbody2D>(); }
+    test::TestWorld tw;
+};
+
+TEST_F(Physics, MassIsSetDirectlyAndVelocityTakesEffectAtOnce) {
+    auto* rb = body("Ball");
+    EXPECT_NEAR(rb->body()->GetMass(), 2.f, 1e-5f) << "not derived from the collider's density";
+    rb->setMass(0.5f);
+    EXPECT_NEAR(rb->body()->GetMass(), 0.5f, 1e-5f);
+    rb->setVelocity({3, 0});
+    EXPECT_FLOAT_EQ(rb->velocity().x, 3);
+    rb->addImpulse({1, 0});
+    EXPECT_NEAR(rb->velocity().x, 5, 1e-4f) << "impulse / mass";
+}
+
+TEST_F(Physics, MovingTheTransformMovesTheBody) {
+    Object* ball = tw.world->Find("Ball");
+    ball->setPosition({-1, 2, 0});
+    tw.world->RunFrame(0.02f);
+    EXPECT_NEAR(body("Ball")->position().x, -1, 1e-4f);
+    EXPECT_NEAR(body("Ball")->position().y, 2, 1e-4f);
+}
+
+TEST_F(Physics, CollisionBeginIsDeliveredAfterTheStepToBothSides) {
+    body("Ball")->setVelocity({10, 0});
+    for (int i = 0; i < 30; ++i) tw.world->RunFrame(1.f / 60);
+    auto* ball = tw.world->Find("Ball")->GetComponent<Probe>();
+    auto* wall = tw.world->Find("Wall")->GetComponent<Probe>();
+    EXPECT_EQ(ball->collisions, 1);
+    EXPECT_EQ(wall->collisions, 1);
+    EXPECT_EQ(ball->lastOther, "Wall");
+    EXPECT_EQ(wall->lastOther, "Ball");
+}
+
+TEST_F(Physics, TriggerEnterReachesTheTriggerAndTheVisitor) {
+    body("Ball")->setVelocity({-10, 0});
+    for (int i = 0; i < 30; ++i) tw.world->RunFrame(1.f / 60);
+    EXPECT_EQ(tw.world->Find("Zone")->GetComponent<Probe>()->triggers, 1);
+    EXPECT_EQ(tw.world->Find("Ball")->GetComponent<Probe>()->triggers, 1);
+    EXPECT_EQ(tw.world->Find("Ball")->GetComponent<Probe>()->collisions, 0) << "a trigger does not push";
+}
+
+TEST_F(Physics, RopeNeverStretchesAndCanBeCutAndReconnected) {
+    auto* rope = tw.world->Find("Bob")->GetComponent<DistanceJoint2D>();
+    EXPECT_NEAR(rope->distance, 2, 1e-4f) << "the length the anchors had when it was made";
+    body("Bob")->setVelocity({30, 0});
+    for (int i = 0; i < 60; ++i) {
+        tw.world->RunFrame(1.f / 60);
+        glm::vec2 d = body("Bob")->position() - body("Anchor")->position();
+        ASSERT_LE(glm::length(d), 2.05f);
+    }
+    rope->setEnabled(false);
+    EXPECT_EQ(rope->joint(), nullptr);
+    body("Bob")->setVelocity({30, 0});
+    for (int i = 0; i < 30; ++i) tw.world->RunFrame(1.f / 60);
+    EXPECT_GT(glm::length(body("Bob")->position() - body("Anchor")->position()), 3.f) << "free once cut";
+    rope->setConnectedBody(body("Ball"));
+    rope->setEnabled(true);
+    EXPECT_NE(rope->joint(), nullptr);
+}
+
+TEST_F(Physics, HingeKeepsItsLimits) {
+    auto* arm = body("Arm");
+    auto* hinge = tw.world->Find("Arm")->GetComponent<HingeJoint2D>();
+    arm->setAngularVelocity(2000);
+    for (int i = 0; i < 60; ++i) {
+        tw.world->RunFrame(1.f / 60);
+        ASSERT_LE(std::abs(hinge->jointAngle()), 22.f);
+    }
+}
+
+TEST_F(Physics, DestroyingAConnectedBodyCutsTheJointSafely) {
+    auto* rope = tw.world->Find("Bob")->GetComponent<DistanceJoint2D>();
+    tw.world->Destroy(tw.world->Find("Anchor"));
+    tw.frames(2);
+    EXPECT_EQ(rope->joint(), nullptr);
+    EXPECT_FALSE(rope->connectedBody);
+    tw.frames(5);
+}
+
+TEST_F(Physics, PickingSkipsInactiveObjectsAndPrefersTheNearestToTheCamera) {
+    PhysicsWorld& pw = tw.world->physics();
+    Collider2D* hit = pw.OverlapPoint({3, 1});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject().name(), "Wall");
+    // A button held in front of the camera, over the wall.
+    Object& button = tw.world->CreateObject("b_exit");
+    button.layer = 5;
+    button.setPosition({3, 1, -10});
+    button.AddComponent<BoxCollider2D>();
+    EXPECT_EQ(pw.RaycastFromCamera({0, 0, -10}, {3, 1})->gameObject().name(), "b_exit");
+    button.SetActive(false);
+    EXPECT_EQ(pw.RaycastFromCamera({0, 0, -10}, {3, 1})->gameObject().name(), "Wall");
+    tw.world->Find("Wall")->SetActive(false);
+    EXPECT_EQ(pw.OverlapPoint({3, 1}), nullptr);
+}
+
+TEST_F(Physics, UiLayerTouchesNothing) {
+    Object& panel = tw.world->CreateObject("Panel");
+    panel.layer = 5;
+    panel.setPosition({1.5f, 0, -10});
+    panel.AddComponent<BoxCollider2D>()->size = {1, 4};
+    panel.GetComponent<BoxCollider2D>()->refresh();
+    body("Ball")->setVelocity({10, 0});
+    for (int i = 0; i < 30; ++i) tw.world->RunFrame(1.f / 60);
+    EXPECT_EQ(tw.world->Find("Wall")->GetComponent<Probe>()->collisions, 1) << "the ball went through the panel";
+}
+
+}  // namespace
