@@ -308,7 +308,8 @@ PrefStore::Attempt PrefStore::attachFile() {
     // player's any more.
     std::string reason;
     if (sniffHeader(path_, reason) == Failure::Unusable) return fail(Failure::Unusable, reason);
-    if (std::error_code ec; fs::file_size(path_, ec) > 0 && !ec) {
+    std::error_code sizeError;
+    if (const auto size = fs::file_size(path_, sizeError); !sizeError && size > 0) {
         sqlite3* probe = nullptr;
         bool hasTable = false;
         const int rc =

@@ -29,6 +29,8 @@ namespace tb {
 // table named "prefs" of another shape is moved aside (never deleted) as "<file>.corrupt-YYYYMMDD-HHMMSS"
 // with its -wal and -shm files, and a fresh profile begins. A file or folder that cannot be written is read
 // if possible, and the game runs on with writes kept in memory only.
+//
+// Not thread-safe: the game reads and writes it from the main thread.
 class PrefStore {
 public:
     enum class Type { Missing, Int, Text };
