@@ -114,6 +114,12 @@ std::optional<AudioClip> loadWav(const std::string& path, std::string* error) {
         SDL_FreeWAV(data);
         return std::nullopt;
     }
+    if (length == 0) {
+        // A silent placeholder is almost always an export gone wrong, so it is reported, not played.
+        setError(error, "sound file \"" + path + "\" holds no samples");
+        SDL_FreeWAV(data);
+        return std::nullopt;
+    }
     std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
     std::memcpy(buffer.data(), data, length);
     SDL_FreeWAV(data);
@@ -129,12 +135,11 @@ std::optional<AudioClip> loadWav(const std::string& path, std::string* error) {
     clip.name = std::filesystem::path(path).stem().string();
     clip.sampleRate = spec.freq;
     clip.samples.resize(bytes / sizeof(int16_t));
-    std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(int16_t));
     if (clip.samples.empty()) {
-        // A silent placeholder is almost always an export gone wrong, so it is reported, not played.
-        setError(error, "sound file \"" + path + "\" holds no samples");
+        setError(error, "sound file \"" + path + "\" holds less than one sample");
         return std::nullopt;
     }
+    std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(int16_t));
     return clip;
 }
 
