@@ -27,6 +27,7 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     // Opens the default output (SDL_AUDIODRIVER picks the driver). Only one may be open at a time,
     // because SDL_mixer's state is global. Returns nullptr, with the reason in `error`, on failure.
+    // Starts SDL's audio subsystem if nobody has; destroy the device before SDL_Quit().
     static std::unique_ptr<SdlAudioDevice> open(const SdlAudioSettings& settings = {},
                                                 std::string* error = nullptr);
     ~SdlAudioDevice() override;
