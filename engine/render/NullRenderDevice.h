@@ -8,7 +8,7 @@ namespace tb {
 
 // Draws nothing, but keeps the books a test or a headless run may want to check: which textures
 // exist and how much was drawn in the last frame.
-class NullRenderDevice final : public RenderDevice {
+class NullRenderDevice : public RenderDevice {
 public:
     NullRenderDevice(int width, int height) : width_(width), height_(height) {}
 
