@@ -1,0 +1,95 @@
+#include "engine/render/CoverageMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Path.h"
+
+namespace tb {
+
+namespace {
+
+struct Edge {
+    float x0, y0, x1, y1;  // y0 < y1
+    int winding;           // +1 going down the screen, -1 going up
+    float slope() const { return (x1 - x0) / (y1 - y0); }
+};
+
+struct Crossing {
+    float x;
+    int winding;
+};
+
+// Adds weight * (the part of [xa, xb) inside each pixel) to a row of pixel coverages.
+void addSpan(float* row, int width, float xa, float xb, float weight) {
+    xa = std::max(xa, 0.f);
+    xb = std::min(xb, static_cast<float>(width));
+    if (xb <= xa) return;
+    const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
+    if (ia == ib) {
+        row[ia] += (xb - xa) * weight;
+        return;
+    }
+    row[ia] += (ia + 1 - xa) * weight;
+    for (int i = ia + 1; i < ib; ++i) row[i] += weight;
+    if (ib < width) row[ib] += (xb - ib) * weight;
+}
+
+}  // namespace
+
+CoverageMask::CoverageMask(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      coverage_(static_cast<size_t>(width_) * height_, 0.f) {}
+
+void CoverageMask::fill(const Path& path, FillRule rule) {
+    std::fill(coverage_.begin(), coverage_.end(), 0.f);
+    if (width_ == 0 || height_ == 0) return;
+
+    std::vector<Edge> edges;
+    for (const Path::Contour& c : path.contours()) {
+        for (size_t i = 0, n = c.size(); i < n; ++i) {
+            const glm::vec2 a = c[i], b = c[(i + 1) % n];
+            if (a.y == b.y) continue;  // horizontal edges never cross a sample row
+            if (a.y < b.y) {
+                edges.push_back({a.x, a.y, b.x, b.y, +1});
+            } else {
+                edges.push_back({b.x, b.y, a.x, a.y, -1});
+            }
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+
+    const float weight = 1.f / kSubRows;
+    std::vector<const Edge*> active;
+    std::vector<Crossing> crossings;
+    size_t next = 0;
+    for (int py = 0; py < height_; ++py) {
+        float* row = coverage_.data() + static_cast<size_t>(py) * width_;
+        for (int s = 0; s < kSubRows; ++s) {
+            const float y = py + (s + 0.5f) * weight;
+            while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+            std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+            crossings.clear();
+            for (const Edge* e : active) {
+                if (e->y0 > y) continue;
+                crossings.push_back({e->x0 + (y - e->y0) * e->slope(), e->winding});
+            }
+            std::sort(crossings.begin(), crossings.end(),
+                      [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].winding;
+                const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
+                if (inside) addSpan(row, width_, crossings[i].x, crossings[i + 1].x, weight);
+            }
+        }
+        for (int x = 0; x < width_; ++x) row[x] = std::min(row[x], 1.f);
+    }
+}
+
+void CoverageMask::multiply(const CoverageMask& other) {
+    if (other.width_ != width_ || other.height_ != height_) return;
+    for (size_t i = 0; i < coverage_.size(); ++i) coverage_[i] *= other.coverage_[i];
+}
+
+}  // namespace tb

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Color;
+
+namespace tb {
+
+// Both the window and the offscreen device: SDL_Renderer does the drawing either way, they differ
+// only in where the output lives. A window device draws each frame into a target texture first, so
+// the finished frame can still be read after it was presented (the back buffer is undefined by then).
+class SdlRenderDevice final : public RenderDevice {
+public:
+    // Takes ownership of renderer and surface. window is null for an offscreen device; surface is null
+    // for a window device.
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    TextureId createTexture(const Image& image) override;
+    void destroyTexture(TextureId id) override;
+    PixelSize textureSize(TextureId id) const override;
+    void beginFrame(Color clear) override;
+    void drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount) override;
+    void setClipRect(std::optional<PixelRect> rect) override;
+    void endFrame() override;
+    bool readPixels(Image& out) override;
+    std::string backendName() const override { return backendName_; }
+
+private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        PixelSize size;
+    };
+
+    void refreshWindowTarget();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* frame_ = nullptr;  // window devices only, when the renderer supports targets
+    bool useFrameTexture_ = false;
+    int width_ = 0, height_ = 0;
+    int maxTextureWidth_ = 0, maxTextureHeight_ = 0;  // 0 = no limit reported
+    bool inFrame_ = false;
+    bool frameFinished_ = false;
+    std::string backendName_;
+    std::unordered_map<TextureId, Texture> textures_;
+    TextureId nextId_ = 1;
+    std::vector<SDL_Color> colors_;  // scratch: Vertex colours converted to bytes for SDL
+};
+
+}  // namespace tb

@@ -1,0 +1,166 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/render/ShapeSprite.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<nlohmann::json> readJson(const fs::path& path, std::vector<ContentProblem>& problems) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back({path.string(), "", "cannot be read"});
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    if (json.is_discarded()) {
+        problems.push_back({path.string(), "", "is not valid JSON"});
+        return std::nullopt;
+    }
+    return json;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(RenderDevice& device, std::string spritesDir)
+    : device_(device), dir_(std::move(spritesDir)) {}
+
+SpriteLibrary::~SpriteLibrary() {
+    for (auto& [name, entry] : entries_) {
+        if (entry.loaded) device_.destroyTexture(entry.sprite.texture);
+    }
+}
+
+bool SpriteLibrary::isValidName(std::string_view name) {
+    if (name.empty() || name.size() > 200) return false;
+    size_t partStart = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '/') {
+            const std::string_view part = name.substr(partStart, i - partStart);
+            if (part.empty() || part == "." || part == "..") return false;
+            partStart = i + 1;
+            continue;
+        }
+        const char ch = name[i];
+        const bool allowed = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                             ch == '_' || ch == '-' || ch == '.';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+const Sprite* SpriteLibrary::get(std::string_view name) {
+    if (auto it = entries_.find(name); it != entries_.end()) return it->second.loaded ? &it->second.sprite : nullptr;
+    Entry& entry = entries_[std::string(name)];
+    if (!isValidName(name)) {
+        spdlog::warn("sprites: refusing sprite name \"{}\"", name);
+        return nullptr;
+    }
+    entry.loaded = load(std::string(name), entry.sprite);
+    return entry.loaded ? &entry.sprite : nullptr;
+}
+
+bool SpriteLibrary::load(const std::string& name, Sprite& out) {
+    const fs::path base = fs::path(dir_) / name;
+    const fs::path jsonPath = fs::path(base).concat(".json"), pngPath = fs::path(base).concat(".png");
+    std::error_code ec;
+    if (fs::is_regular_file(jsonPath, ec)) {
+        std::vector<ContentProblem> problems;
+        std::optional<SpriteDef> def;
+        if (auto json = readJson(jsonPath, problems)) def = parseSpriteDef(*json, problems, jsonPath.string());
+        for (const ContentProblem& p : problems) spdlog::warn("sprites: {}", p.toString());
+        if (!def) return false;
+        const Image image = rasterize(*def);
+        out = Sprite{device_.createTexture(image), def->width, def->height, def->pixelsPerUnit, def->pivotX,
+                     def->pivotY};
+        spdlog::debug("sprites: rasterised {} ({}x{})", name, def->width, def->height);
+        return out.texture != 0;
+    }
+    if (fs::is_regular_file(pngPath, ec)) {
+        std::string error;
+        const std::optional<Image> image = loadImage(pngPath.string(), &error);
+        if (!image) {
+            spdlog::warn("sprites: {}: {}", pngPath.string(), error);
+            return false;
+        }
+        out = Sprite{device_.createTexture(*image), image->width, image->height, kDefaultPngPixelsPerUnit, 0.5f,
+                     0.5f};
+        return out.texture != 0;
+    }
+    spdlog::warn("sprites: no sprite \"{}\" (looked for {} and .png)", name, jsonPath.string());
+    return false;
+}
+
+bool SpriteLibrary::exists(std::string_view name) const {
+    if (auto it = entries_.find(name); it != entries_.end() && it->second.loaded) return true;
+    if (!isValidName(name)) return false;
+    const fs::path base = fs::path(dir_) / std::string(name);
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(base).concat(".json"), ec) ||
+           fs::is_regular_file(fs::path(base).concat(".png"), ec);
+}
+
+std::vector<std::string> SpriteLibrary::names() const {
+    std::set<std::string> found;
+    for (const auto& [name, entry] : entries_) {
+        if (entry.loaded) found.insert(name);
+    }
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const fs::path& path = it->path();
+        if (path.extension() != ".json" && path.extension() != ".png") continue;
+        const std::string name = fs::path(path).replace_extension().lexically_relative(dir_).generic_string();
+        if (isValidName(name)) found.insert(name);
+    }
+    return {found.begin(), found.end()};
+}
+
+bool SpriteLibrary::registerImage(std::string name, const Image& image, float pixelsPerUnit, float pivotX,
+                                  float pivotY) {
+    if (!isValidName(name)) {
+        spdlog::warn("sprites: refusing sprite name \"{}\"", name);
+        return false;
+    }
+    const TextureId texture = device_.createTexture(image);
+    if (texture == 0) return false;
+    Entry& entry = entries_[std::move(name)];
+    if (entry.loaded) device_.destroyTexture(entry.sprite.texture);
+    entry.sprite = Sprite{texture, image.width, image.height, pixelsPerUnit > 0 ? pixelsPerUnit : 1.f, pivotX, pivotY};
+    entry.loaded = true;
+    return true;
+}
+
+void SpriteLibrary::checkAll(std::vector<ContentProblem>& problems) const {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+        const std::string name = fs::path(path).replace_extension().lexically_relative(dir_).generic_string();
+        if (!isValidName(name)) {
+            problems.push_back({path.string(), "", "file name cannot be used as a sprite name"});
+            continue;
+        }
+        if (auto json = readJson(path, problems)) parseSpriteDef(*json, problems, path.string());
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,188 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace tb {
+
+namespace {
+
+constexpr int kMinPixelSize = 4, kMaxPixelSize = 512, kMaxOutline = 16;
+
+struct Layout {
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    int maxWidth = 0;
+    int lineSkip = 0;
+    PixelSize box;
+};
+
+// Where every line goes. Shared by measuring and rendering so both always agree.
+Layout layoutText(TTF_Font* plain, std::string_view utf8, int outline) {
+    Layout l;
+    size_t start = 0;
+    while (true) {
+        const size_t end = utf8.find('\n', start);
+        l.lines.emplace_back(utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    for (const std::string& line : l.lines) {
+        int w = 0, h = 0;
+        if (!line.empty()) TTF_SizeUTF8(plain, line.c_str(), &w, &h);
+        l.widths.push_back(w);
+        l.maxWidth = std::max(l.maxWidth, w);
+    }
+    l.lineSkip = TTF_FontLineSkip(plain);
+    const int lines = static_cast<int>(l.lines.size());
+    l.box = PixelSize{l.maxWidth == 0 ? 0 : l.maxWidth + 2 * outline,
+                      l.lineSkip * (lines - 1) + TTF_FontHeight(plain) + 2 * outline};
+    return l;
+}
+
+void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, SDL_BlendMode mode) {
+    SDL_SetSurfaceBlendMode(src, mode);
+    SDL_Rect at{x, y, src->w, src->h};
+    SDL_BlitSurface(src, nullptr, dst, &at);
+}
+
+}  // namespace
+
+TextCache::TextCache(RenderDevice& device, std::string fontsDir, size_t capacity, int64_t pixelBudget)
+    : device_(device), fontsDir_(std::move(fontsDir)), capacity_(std::max<size_t>(capacity, 1)),
+      pixelBudget_(pixelBudget) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) spdlog::warn("text: SDL_ttf failed to start: {}", TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    clear();
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
+    const auto key = std::make_tuple(pixelSize, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string path =
+        (std::filesystem::path(fontsDir_) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+    TTF_Font* f = ttfReady_ ? TTF_OpenFont(path.c_str(), pixelSize) : nullptr;
+    if (!f) {
+        spdlog::warn("text: cannot open {} at {} px: {}", path, pixelSize, TTF_GetError());
+    } else {
+        // Light hinting keeps glyph shapes true at small sizes on phones without smearing stems.
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+    }
+    fonts_[key] = f;  // a failure is remembered too, so it is reported once
+    return f;
+}
+
+int TextCache::lineHeight(int pixelSize, bool bold) {
+    TTF_Font* f = font(std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize), bold, 0);
+    return f ? TTF_FontLineSkip(f) : 0;
+}
+
+PixelSize TextCache::measure(std::string_view utf8, int pixelSize, bool bold, int outline) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    outline = std::clamp(outline, 0, kMaxOutline);
+    TTF_Font* plain = font(pixelSize, bold, 0);
+    if (!plain) return {};
+    return layoutText(plain, utf8, outline).box;
+}
+
+TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, int outline, TextAlign align) {
+    TTF_Font* plain = font(pixelSize, bold, 0);
+    TTF_Font* outlined = outline > 0 ? font(pixelSize, bold, outline) : nullptr;
+    if (!plain || (outline > 0 && !outlined)) return {};
+    const Layout l = layoutText(plain, utf8, outline);
+    TextTexture result{0, l.box.width, l.box.height};
+    if (l.box.width == 0) return result;
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, l.box.width, l.box.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return result;
+    // Transparent white, so linear filtering at glyph edges blends towards white, not black. Outlined
+    // text has black around every glyph anyway.
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, outline > 0 ? 0 : 255, outline > 0 ? 0 : 255,
+                                              outline > 0 ? 0 : 255, 0));
+    for (size_t i = 0; i < l.lines.size(); ++i) {
+        if (l.widths[i] == 0) continue;
+        const int spare = l.maxWidth - l.widths[i];
+        const int x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? spare / 2 : spare;
+        const int y = static_cast<int>(i) * l.lineSkip;
+        if (outlined) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(outlined, l.lines[i].c_str(), SDL_Color{0, 0, 0, 255})) {
+                blit(s, canvas, x, y, SDL_BLENDMODE_BLEND);
+                SDL_FreeSurface(s);
+            }
+        }
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(plain, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255})) {
+            // Lines never overlap, so plain text is copied as it is; over an outline it is blended.
+            blit(s, canvas, x + outline, y + outline, outlined ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_FreeSurface(s);
+        }
+    }
+
+    Image image;
+    image.width = canvas->w;
+    image.height = canvas->h;
+    image.rgba.resize(static_cast<size_t>(canvas->w) * canvas->h * 4);
+    SDL_LockSurface(canvas);
+    for (int row = 0; row < canvas->h; ++row) {
+        std::memcpy(image.pixel(0, row), static_cast<const uint8_t*>(canvas->pixels) + static_cast<size_t>(row) * canvas->pitch,
+                    static_cast<size_t>(canvas->w) * 4);
+    }
+    SDL_UnlockSurface(canvas);
+    SDL_FreeSurface(canvas);
+    result.texture = device_.createTexture(image);
+    return result;
+}
+
+const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bold, int outline, TextAlign align) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    outline = std::clamp(outline, 0, kMaxOutline);
+    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(outline) +
+                      static_cast<char>('0' + static_cast<int>(align)) + '|';
+    key.append(utf8);
+    if (auto it = index_.find(key); it != index_.end()) {
+        ++hits_;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return &lru_.front().text;
+    }
+    ++misses_;
+    if (!font(pixelSize, bold, 0)) return nullptr;
+    lru_.push_front(Entry{key, render(utf8, pixelSize, bold, outline, align)});
+    index_[std::move(key)] = lru_.begin();
+    pixels_ += static_cast<int64_t>(lru_.front().text.width) * lru_.front().text.height;
+    evict();
+    return &lru_.front().text;
+}
+
+void TextCache::evict() {
+    while (lru_.size() > 1 && (lru_.size() > capacity_ || pixels_ > pixelBudget_)) {
+        Entry& last = lru_.back();
+        if (last.text.texture) device_.destroyTexture(last.text.texture);
+        pixels_ -= static_cast<int64_t>(last.text.width) * last.text.height;
+        index_.erase(last.key);
+        lru_.pop_back();
+    }
+}
+
+void TextCache::clear() {
+    for (Entry& e : lru_) {
+        if (e.text.texture) device_.destroyTexture(e.text.texture);
+    }
+    lru_.clear();
+    index_.clear();
+    pixels_ = 0;
+}
+
+}  // namespace tb

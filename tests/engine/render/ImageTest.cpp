@@ -1,0 +1,61 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/Image.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace tb {
+namespace {
+
+TEST(Png, RoundTripKeepsEveryByte) {
+    test::TempDir dir;
+    Image image(7, 5);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t* p = image.pixel(x, y);
+            p[0] = uint8_t(x * 36), p[1] = uint8_t(y * 60), p[2] = uint8_t(255 - x * 10), p[3] = uint8_t(x * y * 10);
+        }
+    }
+    const std::string path = dir.file("round.png");
+    std::string error;
+    ASSERT_TRUE(writePng(image, path, &error)) << error;
+
+    // Straight from SDL_image, not through our own loader.
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    EXPECT_EQ(raw->w, 7);
+    EXPECT_EQ(raw->h, 5);
+    SDL_FreeSurface(raw);
+
+    const std::optional<Image> back = loadImage(path, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, image.width);
+    EXPECT_EQ(back->height, image.height);
+    EXPECT_EQ(back->rgba, image.rgba);
+}
+
+TEST(Png, FailuresExplainThemselves) {
+    test::TempDir dir;
+    struct Case {
+        const char* name;
+        Image image;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"empty image", Image(), dir.file("empty.png")},
+        {"missing folder", Image(2, 2), dir.file("no/such/folder/x.png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(writePng(c.image, c.path, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(loadImage(dir.file("absent.png"), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace tb
