@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/render/ContentProblem.h"
+#include "engine/content/ContentProblem.h"
 #include "engine/render/CoverageMask.h"
 #include "engine/render/Image.h"
 #include "engine/render/LineStyle.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/ContentProblem.h"
+#include "engine/content/ContentProblem.h"
 #include "engine/render/RenderDevice.h"
 
 namespace tb {

@@ -1,0 +1,64 @@
+// The executable as a user meets it: usage errors, the content check and a headless run.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+};
+
+RunResult run(const std::string& args) {
+    const char* exe = std::getenv("TB_BINARY");
+    std::string cmd = std::string(exe ? exe : "tetherblade") + " " + args + " 2>&1";
+    RunResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(CommandLine, UnknownOptionsAndValuesAreUsageErrors) {
+    if (!std::getenv("TB_BINARY")) GTEST_SKIP() << "TB_BINARY not set";
+    struct Case {
+        const char* args;
+        int status;
+    } cases[] = {{"--no-such-option", 2}, {"--frames lots", 2}, {"--clock tomorrow", 2}, {"--log loud", 2}, {"--help", 0}};
+    for (auto& c : cases) {
+        RunResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(CommandLine, HeadlessRunWithControlAnswersEveryLine) {
+    if (!std::getenv("TB_BINARY")) GTEST_SKIP() << "TB_BINARY not set";
+    RunResult r = run("--headless --memory-profile --scene EngineDemo --control <<'EOF'\n"
+                "{\"cmd\":\"state\"}\n"
+                "garbage\n"
+                "{\"cmd\":\"step\",\"frames\":10}\n"
+                "{\"cmd\":\"quit\"}\n"
+                "EOF");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"scene\":\"EngineDemo\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"frame\":10"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, UnknownSceneIsRefusedClearly) {
+    if (!std::getenv("TB_BINARY")) GTEST_SKIP() << "TB_BINARY not set";
+    RunResult r = run("--headless --memory-profile --scene ../../etc/passwd --frames 1");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("no scene"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "engine/control/ControlProtocol.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+using namespace tb;
+using json = nlohmann::json;
+
+namespace {
+
+class Host : public ControlHost {
+public:
+    explicit Host(Runtime& rt) : rt_(rt) {}
+    World& world() override { return rt_.world(); }
+    void stepFrames(int n) override {
+        for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
+    }
+    bool screenshot(const std::string& path, std::string& error) override { return rt_.screenshot(path, error); }
+    void quit() override { quit_ = true; }
+    bool quit_ = false;
+
+private:
+    Runtime& rt_;
+};
+
+class Protocol : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameComponents(TypeRegistry::global());
+        RuntimeOptions o;
+        o.contentDir = TB_SOURCE_CONTENT_DIR;
+        rt = std::make_unique<Runtime>(o);
+        host = std::make_unique<Host>(*rt);
+        protocol = std::make_unique<ControlProtocol>(*host);
+        ASSERT_TRUE(send(R"({"cmd":"load","scene":"EngineDemo"})")["ok"]);
+    }
+    json send(const std::string& line) { return json::parse(protocol->handle(line)); }
+    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<ControlProtocol> protocol;
+};
+
+TEST_F(Protocol, BadLinesGetAnErrorAndTheGameGoesOn) {
+    const char* bad[] = {
+        "not json", "[1,2]", R"({"nocmd":1})", R"({"cmd":"fly"})", R"({"cmd":"load","scene":"Nowhere"})",
+        R"({"cmd":"find"})", R"({"cmd":"get","object":"Nobody","component":"Camera","field":"isMain"})",
+        R"({"cmd":"set","object":"Main Camera","component":"Camera","field":"orthographicSize","value":"big"})",
+        R"({"cmd":"call","object":"Canvas/b_jump","component":"UiButton","method":"Click","args":[1]})",
+        R"({"cmd":"step","frames":-3})", R"({"cmd":"pref","key":"gold","int":99999999999})",
+        R"({"cmd":"clock","set":"yesterday"})",
+    };
+    for (const char* line : bad) {
+        json r = send(line);
+        EXPECT_FALSE(r["ok"]) << line;
+        EXPECT_TRUE(r["error"].is_string()) << line;
+    }
+    EXPECT_TRUE(send(R"({"cmd":"state"})")["ok"]);
+}
+
+TEST_F(Protocol, StepFindGetSetAndCall) {
+    json s = send(R"({"cmd":"step","frames":30})");
+    EXPECT_EQ(s["frame"], 30);
+    json f = send(R"({"cmd":"find","object":"Hero/Body"})");
+    ASSERT_TRUE(f["exists"]);
+    EXPECT_EQ(f["position"].size(), 3u);
+    EXPECT_NE(std::find(f["components"].begin(), f["components"].end(), "Rigidbody2D"), f["components"].end());
+    EXPECT_FALSE(send(R"({"cmd":"find","object":"Ghost"})")["exists"]);
+
+    json set = send(R"({"cmd":"set","object":"Hero/Body","component":"Rigidbody2D","field":"velocity","value":[4,0]})");
+    ASSERT_TRUE(set["ok"]) << set.dump();
+    EXPECT_FLOAT_EQ(set["value"][0].get<float>(), 4);
+    json mass = send(R"({"cmd":"get","object":"Hero/Body","component":"Rigidbody2D","field":"mass"})");
+    EXPECT_FLOAT_EQ(mass["value"].get<float>(), 1);
+    json pos = send(R"({"cmd":"set","object":"Crate","component":"Transform","field":"position","value":[1,1]})");
+    EXPECT_FLOAT_EQ(pos["value"][0].get<float>(), 1);
+    EXPECT_TRUE(send(R"({"cmd":"call","object":"Sparks","component":"ParticleEmitter","method":"Stop","args":[]})")["ok"]);
+    json tree = send(R"({"cmd":"tree"})");
+    EXPECT_GT(tree["objects"].size(), 5u);
+}
+
+TEST_F(Protocol, AxesMoveTheDemoFighterAndTapsReachButtons) {
+    send(R"({"cmd":"step","frames":5})");
+    float x0 = send(R"({"cmd":"find","object":"Hero/Body"})")["position"][0];
+    send(R"({"cmd":"axes","h":1,"v":0})");
+    send(R"({"cmd":"step","frames":20})");
+    float x1 = send(R"({"cmd":"find","object":"Hero/Body"})")["position"][0];
+    EXPECT_GT(x1, x0 + 1);
+    send(R"({"cmd":"axes","h":0,"v":0})");
+    json tap = send(R"({"cmd":"tap","object":"Canvas/b_jump"})");
+    ASSERT_TRUE(tap["ok"]) << tap.dump();
+    EXPECT_GT(tap["x"].get<float>(), 640);
+}
+
+TEST_F(Protocol, PrefsReadAndWrite) {
+    EXPECT_EQ(send(R"({"cmd":"pref","key":"gold"})")["type"], "missing");
+    json w = send(R"({"cmd":"pref","key":"gold","int":2000})");
+    EXPECT_EQ(w["value"], 2000);
+    EXPECT_EQ(w["type"], "int");
+    send(R"({"cmd":"pref","key":"Name","text":"Игрок"})");
+    json all = send(R"({"cmd":"prefs"})");
+    EXPECT_EQ(all["prefs"]["gold"], 2000);
+    EXPECT_EQ(all["prefs"]["Name"], "Игрок");
+}
+
+TEST_F(Protocol, ClockAndScreenshot) {
+    json c = send(R"({"cmd":"clock","set":"2026-12-22T10:00:00"})");
+    ASSERT_TRUE(c["ok"]);
+    EXPECT_EQ(c["now"].get<std::string>().substr(0, 13), "2026-12-22T10");
+    auto path = std::filesystem::temp_directory_path() / "tb-protocol-shot.png";
+    json s = send(json{{"cmd", "screenshot"}, {"path", path.string()}}.dump());
+    ASSERT_TRUE(s["ok"]) << s.dump();
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
