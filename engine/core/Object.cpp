@@ -98,13 +98,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     }
     markPoseDirty();
     // A new parent may change whether this subtree is active.
-    bool was = activeInHierarchy_;
-    bool now = activeSelf_ && (!newParent || newParent->activeInHierarchy_);
-    if (was != now) {
-        activeSelf_ = !activeSelf_;
-        world_->setActive(*this, !activeSelf_);
-    }
-    world_->componentListDirty_ = true;
+    world_->refreshAfterReparent(*this);
 }
 
 // ---------------------------------------------------------------- transform

@@ -265,9 +265,17 @@ void World::refreshActive(Object& o, bool parentActive, std::vector<Object*>& on
 void World::setActive(Object& o, bool active) {
     if (o.activeSelf_ == active) return;
     o.activeSelf_ = active;
+    refreshAfterReparent(o);
+}
+
+void World::refreshAfterReparent(Object& o) {
     Object* p = o.parent();
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
+    applyActivation(on, off);
+}
+
+void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off) {
     for (Object* x : off) callDisable(*x);
     for (Object* x : on) {
         if (!x->awakeDone_) {
