@@ -82,7 +82,7 @@ public:
 
     // Takes effect at the end of the frame; a delay counts scaled seconds.
     void Destroy(Object* object, float delay = 0);
-    void Destroy(Component* component);
+    void Destroy(Component* component, float delay = 0);
     void DontDestroyOnLoad(Object* object);
 
     // --- scenes ---
@@ -145,6 +145,7 @@ private:
     struct DelayedDestroy {
         ObjectId object;
         double due;
+        uint32_t componentSerial = 0;   // 0: the whole object
     };
 
     Services services_;
