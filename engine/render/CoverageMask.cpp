@@ -38,7 +38,8 @@ void addSpan(float* row, int width, float xa, float xb, float weight) {
 }  // namespace
 
 CoverageMask::CoverageMask(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       coverage_(static_cast<size_t>(width_) * height_, 0.f) {}
 
 void CoverageMask::fill(const Path& path, FillRule rule) {

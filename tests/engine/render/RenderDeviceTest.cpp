@@ -121,7 +121,9 @@ TEST_P(RenderDeviceTest, TexturedQuadTurnsWithItsCorners) {
     }
 
     // Tinting multiplies: the white quadrant takes the tint, the red one loses its red under cyan.
-    const Image tinted = frame(kBlack, [&] { drawQuad(*device, id, {tl, tr, br, bl}, UvRect{}, Color{0, 1, 1, 1}); });
+    const Image tinted = frame(kBlack, [&] {
+        drawQuad(*device, id, {tl, tr, br, bl}, UvRect{}, Color{0, 1, 1, 1});
+    });
     EXPECT_TRUE(pixelNear(tinted, 24, 40, {0, 255, 255, 255}, 8));
     EXPECT_TRUE(pixelNear(tinted, 24, 24, {0, 0, 0, 255}, 8));
     device->destroyTexture(id);
