@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxSpriteSide = 4096;
+constexpr int kMaxSpriteSide = 2048;  // rasterising keeps ~24 bytes per pixel around for a moment
 constexpr float kDefaultOutlineWidth = 2.f;
 
 // ---- parsing ---------------------------------------------------------------------------------

@@ -96,7 +96,7 @@ TEST(ParseSpriteDef, NamesFileAndPointerOfEveryMistake) {
     const Case cases[] = {
         {"[1, 2]", "", "expected a sprite object"},
         {R"({"pixelsPerUnit": 32, "shapes": []})", "/size", "missing"},
-        {R"({"size": [-1, 32], "pixelsPerUnit": 32, "shapes": []})", "/size", "1..4096"},
+        {R"({"size": [-1, 32], "pixelsPerUnit": 32, "shapes": []})", "/size", "1..2048"},
         {R"({"size": [32.5, 32], "pixelsPerUnit": 32, "shapes": []})", "/size", "whole pixels"},
         {R"({"size": [32, 32], "pixelsPerUnit": "big", "shapes": []})", "/pixelsPerUnit",
          "expected a number"},
