@@ -1,5 +1,7 @@
 #include "game/GameComponents.h"
 
+#include "battle/CameraMovement.h"
+#include "battle/CameraShake.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
@@ -12,6 +14,9 @@ void registerGameComponents(TypeRegistry& r) {
     registerEngineComponents(r);
     if (r.find("MainConfig")) return;
     if (r.find("SkinCollector")) return;
+    // battle
+    r.add<CameraMovement>("CameraMovement");
+    r.add<CameraShake>("CameraShake");
     // profile
     r.add<SkinCollector>("SkinCollector");
     addSceneRule(SkinCollector::checkScene);
