@@ -18,8 +18,10 @@ namespace tb {
 
 void registerGameComponents(TypeRegistry& r) {
     registerEngineComponents(r);
-    if (r.find("MainConfig")) return;
-    if (r.find("SkinCollector")) return;
+    // Tests and tools call this more than once; the table is filled once per registry.
+    static TypeRegistry* filled = nullptr;
+    if (filled == &r) return;
+    filled = &r;
     // battle
     r.add<CameraMovement>("CameraMovement");
     r.add<CameraShake>("CameraShake");
