@@ -39,7 +39,8 @@ ContentProblem locate(const SceneAsset& scene) {
         std::string pointer = ref.pointer;
         if (def.contains("components") && def["components"].is_array())
             for (size_t i = 0; i < def["components"].size(); ++i)
-                if (def["components"][i].is_object() && def["components"][i].value("type", "") == "WeaponCollector")
+                if (def["components"][i].is_object() &&
+                    def["components"][i].value("type", "") == "WeaponCollector")
                     pointer += "/components/" + std::to_string(i);
         return {ref.file, pointer, {}};
     }
@@ -55,13 +56,14 @@ void checkCatalogue(World& world, const SceneAsset& scene, std::vector<ContentPr
     auto report = [&](std::string pointerTail, std::string message) {
         ContentProblem p{where.file, where.pointer + pointerTail, "weapon catalogue: " + std::move(message)};
         // A piece included by many scenes would otherwise report the same fault once per scene.
-        if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(std::move(p));
+        if (std::find(problems.begin(), problems.end(), p) == problems.end())
+            problems.push_back(std::move(p));
     };
 
     const int n = catalogue->size();
     if (n < WeaponCollector::kMinimumSize)
-        report("/Weapons", fmt::format("{} weapons; the index ranges that hand weapons out need at least {}", n,
-                                       WeaponCollector::kMinimumSize));
+        report("/Weapons", fmt::format("{} weapons; the index ranges that hand weapons out need at least {}",
+                                       n, WeaponCollector::kMinimumSize));
     if (catalogue->weaponPrice.size() != catalogue->Weapons.size())
         report("/weaponPrice", fmt::format("{} prices for {} weapons", catalogue->weaponPrice.size(), n));
 
@@ -74,18 +76,21 @@ void checkCatalogue(World& world, const SceneAsset& scene, std::vector<ContentPr
             templates.emplace_back(i, entry.templ.asset);
         } else if (Object* o = entry.object.get()) {
             if (std::string fault = entryFault(*o); !fault.empty())
-                report(fmt::format("/Weapons/{}", i), fmt::format("entry {} (\"{}\") {}", i, o->name(), fault));
+                report(fmt::format("/Weapons/{}", i),
+                       fmt::format("entry {} (\"{}\") {}", i, o->name(), fault));
         } else {
             report(fmt::format("/Weapons/{}", i), fmt::format("entry {} is empty", i));
         }
     }
     if (templates.empty()) return;
     World scratch(world.services());
-    std::vector<ContentProblem> ignored;   // the template's own mistakes are reported by the template check
+    std::vector<ContentProblem> ignored;  // the template's own mistakes are reported by the template check
     for (auto& [i, asset] : templates) {
-        Object& o = ObjectBuilder(scratch, &ignored, false).instantiate(*asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+        Object& o = ObjectBuilder(scratch, &ignored, false)
+                        .instantiate(*asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
         if (std::string fault = entryFault(o); !fault.empty())
-            report(fmt::format("/Weapons/{}", i), fmt::format("entry {} (template \"{}\") {}", i, asset->name, fault));
+            report(fmt::format("/Weapons/{}", i),
+                   fmt::format("entry {} (template \"{}\") {}", i, asset->name, fault));
     }
 }
 

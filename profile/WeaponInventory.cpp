@@ -101,7 +101,9 @@ std::vector<std::string> WeaponInventory::numbers() const { return splitList(ite
 
 std::string WeaponInventory::recordText(std::string_view number) const { return prefs_.getString(number); }
 
-int WeaponInventory::fireLevel(std::string_view number) const { return prefs_.getInt("f" + std::string(number)); }
+int WeaponInventory::fireLevel(std::string_view number) const {
+    return prefs_.getInt("f" + std::string(number));
+}
 
 std::vector<WeaponInventory::Owned> WeaponInventory::owned(int catalogueSize) const {
     std::vector<Owned> out;
@@ -110,7 +112,8 @@ std::vector<WeaponInventory::Owned> WeaponInventory::owned(int catalogueSize) co
         if (auto record = WeaponRecord::tryParse(recordText(number), catalogueSize, &why))
             out.push_back({number, std::move(*record)});
         else
-            spdlog::warn("weapons: profile key \"{}\" holds no usable weapon record ({}); left out", number, why);
+            spdlog::warn("weapons: profile key \"{}\" holds no usable weapon record ({}); left out", number,
+                         why);
     }
     return out;
 }
@@ -120,19 +123,23 @@ std::vector<WeaponInventory::Owned> WeaponInventory::owned(int catalogueSize) co
 WeaponRecord WeaponInventory::equippedRecord(int catalogueSize) const {
     std::string number = equippedNumber();
     if (number.empty()) {
-        spdlog::warn("weapons: profile key \"{}\" is empty; using catalogue weapon {}", kEquippedKey, kStarterWeapon);
+        spdlog::warn("weapons: profile key \"{}\" is empty; using catalogue weapon {}", kEquippedKey,
+                     kStarterWeapon);
         return WeaponRecord::plain(kStarterWeapon);
     }
     std::string text = recordText(number);
     if (text.empty()) {
-        spdlog::warn("weapons: profile key \"{}\" names record \"{}\", which does not exist; using catalogue weapon {}",
-                     kEquippedKey, number, kStarterWeapon);
+        spdlog::warn(
+            "weapons: profile key \"{}\" names record \"{}\", which does not exist; using catalogue weapon "
+            "{}",
+            kEquippedKey, number, kStarterWeapon);
         return WeaponRecord::plain(kStarterWeapon);
     }
     std::string why;
     if (auto record = WeaponRecord::tryParse(text, catalogueSize, &why)) return *record;
-    spdlog::warn("weapons: profile key \"{}\" (the equipped record) holds \"{}\": {}; using catalogue weapon {}", number,
-                 text, why, kStarterWeapon);
+    spdlog::warn(
+        "weapons: profile key \"{}\" (the equipped record) holds \"{}\": {}; using catalogue weapon {}",
+        number, text, why, kStarterWeapon);
     return WeaponRecord::plain(kStarterWeapon);
 }
 

@@ -34,8 +34,9 @@ std::optional<int> parseInt(std::string_view s) {
     return value;
 }
 
-const char* const kFieldNames[WeaponRecord::kFieldCount] = {
-    "weapNum", "origin", "level", "bonusDamage", "bonusCrit", "bonusStun", "bonusDisarm", "bonusFly", "bonusWeight"};
+const char* const kFieldNames[WeaponRecord::kFieldCount] = {"weapNum",     "origin",    "level",
+                                                            "bonusDamage", "bonusCrit", "bonusStun",
+                                                            "bonusDisarm", "bonusFly",  "bonusWeight"};
 
 std::string sumField(int old, int added) {
     float sum = static_cast<float>(old) + static_cast<float>(added);
@@ -50,7 +51,8 @@ WeaponRecord WeaponRecord::plain(int weapNum) {
     return r;
 }
 
-std::optional<WeaponRecord> WeaponRecord::tryParse(std::string_view text, int catalogueSize, std::string* why) {
+std::optional<WeaponRecord> WeaponRecord::tryParse(std::string_view text, int catalogueSize,
+                                                   std::string* why) {
     auto fail = [why](std::string message) -> std::optional<WeaponRecord> {
         if (why) *why = std::move(message);
         return std::nullopt;
@@ -61,12 +63,14 @@ std::optional<WeaponRecord> WeaponRecord::tryParse(std::string_view text, int ca
 
     WeaponRecord r;
     r.origin = std::string(fields[1]);
-    int* numbers[kFieldCount] = {&r.weapNum,   nullptr,      &r.level,       &r.bonusDamage, &r.bonusCrit,
+    int* numbers[kFieldCount] = {&r.weapNum,   nullptr,        &r.level,    &r.bonusDamage, &r.bonusCrit,
                                  &r.bonusStun, &r.bonusDisarm, &r.bonusFly, &r.bonusWeight};
     for (int i = 0; i < kFieldCount; ++i) {
         if (!numbers[i]) continue;
         std::optional<int> v = parseInt(fields[i]);
-        if (!v) return fail(fmt::format("field {} ({}) \"{}\" is not a whole number", i, kFieldNames[i], fields[i]));
+        if (!v)
+            return fail(
+                fmt::format("field {} ({}) \"{}\" is not a whole number", i, kFieldNames[i], fields[i]));
         *numbers[i] = *v;
     }
     if (r.weapNum < 0 || r.weapNum >= catalogueSize)
@@ -75,8 +79,8 @@ std::optional<WeaponRecord> WeaponRecord::tryParse(std::string_view text, int ca
 }
 
 std::string WeaponRecord::format() const {
-    return fmt::format("{};{};{};{};{};{};{};{};{}", weapNum, origin, level, bonusDamage, bonusCrit, bonusStun, bonusDisarm,
-                       bonusFly, bonusWeight);
+    return fmt::format("{};{};{};{};{};{};{};{};{}", weapNum, origin, level, bonusDamage, bonusCrit,
+                       bonusStun, bonusDisarm, bonusFly, bonusWeight);
 }
 
 WeaponStats WeaponRecord::applyTo(const WeaponStats& base) const {
@@ -94,10 +98,10 @@ WeaponStats WeaponRecord::applyTo(const WeaponStats& base) const {
 std::string WeaponRecord::upgradedText(const WeaponUpgrade& added) const {
     // The level is an integer field; wrap like the 32-bit sum it is rather than overflow.
     int newLevel = static_cast<int>(static_cast<unsigned>(level) + static_cast<unsigned>(added.level));
-    return fmt::format("{};{};{};{};{};{};{};{};{}", weapNum, origin, newLevel, sumField(bonusDamage, added.damage),
-                       sumField(bonusCrit, added.crit), sumField(bonusStun, added.stun),
-                       sumField(bonusDisarm, added.disarm), sumField(bonusFly, added.fly),
-                       sumField(bonusWeight, added.weight));
+    return fmt::format("{};{};{};{};{};{};{};{};{}", weapNum, origin, newLevel,
+                       sumField(bonusDamage, added.damage), sumField(bonusCrit, added.crit),
+                       sumField(bonusStun, added.stun), sumField(bonusDisarm, added.disarm),
+                       sumField(bonusFly, added.fly), sumField(bonusWeight, added.weight));
 }
 
 }  // namespace tb

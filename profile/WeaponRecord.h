@@ -52,7 +52,8 @@ struct WeaponRecord {
     // store well-formed records, the reader trusts nothing: wrong field count, a field that is not a
     // decimal 32-bit integer, or an index outside 0..catalogueSize-1 give nullopt, and *why (when
     // given) says which.
-    static std::optional<WeaponRecord> tryParse(std::string_view text, int catalogueSize, std::string* why = nullptr);
+    static std::optional<WeaponRecord> tryParse(std::string_view text, int catalogueSize,
+                                                std::string* why = nullptr);
 
     std::string format() const;
     bool crafted() const { return origin == "crafted"; }

@@ -30,7 +30,7 @@ constexpr const char* kGallery = "WeaponGallery";
 
 struct Tier {
     const char* name;
-    int first, last;   // catalogue indexes, both included; -1: up to the end
+    int first, last;  // catalogue indexes, both included; -1: up to the end
 };
 constexpr Tier kTiers[] = {{"common", 0, 14}, {"rare", 15, 20}, {"epic", 21, 24}, {"legendary", 25, -1}};
 
@@ -45,14 +45,16 @@ protected:
         catalogue = WeaponCollector::find(rt->world());
         ASSERT_NE(catalogue, nullptr);
         for (int i = 0; i < catalogue->size(); ++i) {
-            Object* o = rt->world().Instantiate(catalogue->Weapons[static_cast<size_t>(i)], {0, 40.f + 5 * i, 0},
-                                                glm::quat(1, 0, 0, 0));
+            Object* o = rt->world().Instantiate(catalogue->Weapons[static_cast<size_t>(i)],
+                                                {0, 40.f + 5 * i, 0}, glm::quat(1, 0, 0, 0));
             ASSERT_NE(o, nullptr) << "entry " << i;
             weapons.push_back(o);
         }
     }
     int last(const Tier& t) const { return t.last < 0 ? catalogue->size() - 1 : t.last; }
-    const WeaponMain& stats(int i) const { return *weapons[static_cast<size_t>(i)]->GetComponent<WeaponMain>(); }
+    const WeaponMain& stats(int i) const {
+        return *weapons[static_cast<size_t>(i)]->GetComponent<WeaponMain>();
+    }
 
     std::unique_ptr<Runtime> rt;
     WeaponCollector* catalogue = nullptr;
@@ -105,7 +107,8 @@ TEST_F(ShippedCatalogue, EveryWeaponHasItsOwnPictureAndName) {
     }
     for (auto* list : {&sprites, &names}) {
         std::sort(list->begin(), list->end());
-        EXPECT_EQ(std::adjacent_find(list->begin(), list->end()), list->end()) << "repeated: " << *std::adjacent_find(list->begin(), list->end());
+        EXPECT_EQ(std::adjacent_find(list->begin(), list->end()), list->end())
+            << "repeated: " << *std::adjacent_find(list->begin(), list->end());
     }
 }
 
@@ -172,12 +175,13 @@ TEST(WeaponContent, CatalogueRuleRefusesUnusableCatalogues) {
         const char* what;
         int entries;
         int prices;
-        const char* badTemplate;   // replaces entry 3 when set
+        const char* badTemplate;  // replaces entry 3 when set
         const char* pointer;
         const char* message;
     } cases[] = {
         {"too short", 24, 24, nullptr, "/objects/0/components/0/Weapons", "24 weapons"},
-        {"prices missing", 25, 20, nullptr, "/objects/0/components/0/weaponPrice", "20 prices for 25 weapons"},
+        {"prices missing", 25, 20, nullptr, "/objects/0/components/0/weaponPrice",
+         "20 prices for 25 weapons"},
         {"no WeaponMain", 25, 25,
          R"({"template": "weapons/Bad", "object": {"name": "Bad", "components": [{"type": "Rigidbody2D"}],
              "children": [{"name": "weap2", "components": [{"type": "SpriteRenderer", "sprite": "pic"}]}]}})",
@@ -188,12 +192,14 @@ TEST(WeaponContent, CatalogueRuleRefusesUnusableCatalogues) {
          "/objects/0/components/0/Weapons/3", "has no Rigidbody2D"},
         {"picture too deep", 25, 25,
          R"({"template": "weapons/Bad", "object": {"name": "Bad", "components": [{"type": "WeaponMain"},
-             {"type": "Rigidbody2D"}], "children": [{"name": "Grip", "children": [{"name": "weap2", "components": [
+             {"type": "Rigidbody2D"}], "children": [{"name": "Grip", "children": [{"name": "weap2",
+             "components": [
              {"type": "SpriteRenderer", "sprite": "pic"}]}]}]}})",
          "/objects/0/components/0/Weapons/3", "no direct child \"weap2\""},
         {"picture without sprite", 25, 25,
          R"({"template": "weapons/Bad", "object": {"name": "Bad", "components": [{"type": "WeaponMain"},
-             {"type": "Rigidbody2D"}], "children": [{"name": "weap2", "components": [{"type": "SpriteRenderer"}]}]}})",
+             {"type": "Rigidbody2D"}], "children": [{"name": "weap2", "components": [
+             {"type": "SpriteRenderer"}]}]}})",
          "/objects/0/components/0/Weapons/3", "without a sprite"},
     };
     for (auto& c : cases) {
@@ -206,9 +212,11 @@ TEST(WeaponContent, CatalogueRuleRefusesUnusableCatalogues) {
         for (int i = 0; i < c.entries; ++i)
             weapons.push_back({{"template", c.badTemplate && i == 3 ? "weapons/Bad" : "weapons/Good"}});
         for (int i = 0; i < c.prices; ++i) prices.push_back(10);
-        nlohmann::json piece = {{"objects", {{{"name", "_WeaponCollector"},
-                                              {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons},
-                                                               {"weaponPrice", prices}}}}}}}};
+        nlohmann::json piece = {
+            {"objects",
+             {{{"name", "_WeaponCollector"},
+               {"components",
+                {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}}}}};
         dir.write("pieces/collector.json", piece.dump());
         // Two scenes share the piece: its fault is reported once.
         dir.write("scenes/A.json", R"({"scene": "A", "include": ["collector"], "objects": []})");
@@ -232,8 +240,9 @@ TEST(WeaponContent, GoodCatalogueInAPieceChecksClean) {
     test::TempDir dir;
     dir.write("sprites/pic.json", R"({"size": [4, 4], "pixelsPerUnit": 4, "shapes": [
         {"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#fff"}]})");
-    dir.write("templates/weapons/Good.json",
-              R"({"template": "weapons/Good", "object": {"name": "Good", "components": [{"type": "WeaponMain"},
+    dir.write(
+        "templates/weapons/Good.json",
+        R"({"template": "weapons/Good", "object": {"name": "Good", "components": [{"type": "WeaponMain"},
                   {"type": "Rigidbody2D"}], "children": [{"name": "weap2", "components": [
                   {"type": "SpriteRenderer", "sprite": "pic"}]}]}})");
     // Scene objects can be entries too.
@@ -242,12 +251,12 @@ TEST(WeaponContent, GoodCatalogueInAPieceChecksClean) {
         weapons.push_back(i == 0 ? nlohmann::json("Loose") : nlohmann::json{{"template", "weapons/Good"}});
         prices.push_back(5 + i);
     }
-    nlohmann::json scene = {{"scene", "S"},
-                            {"objects",
-                             {{{"name", "Loose"}, {"template", "weapons/Good"}},
-                              {{"name", "_WeaponCollector"},
-                               {"components",
-                                {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}}}}};
+    nlohmann::json scene = {
+        {"scene", "S"},
+        {"objects",
+         {{{"name", "Loose"}, {"template", "weapons/Good"}},
+          {{"name", "_WeaponCollector"},
+           {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}}}}};
     dir.write("scenes/S.json", scene.dump());
     auto problems = checkContent(dir.path().string());
     std::string all;

@@ -50,13 +50,13 @@ TEST(WeaponInventory, DeleteTakesOneNumberOutOfTheList) {
         bool found;
     } cases[] = {
         {"1;2;3;4", "3", "1;2;4", true},
-        {"1;2", "1", "2", true},          // no leading ";"
+        {"1;2", "1", "2", true},  // no leading ";"
         {"1;2", "2", "1", true},
         {"7", "7", "", true},
         {"1;2;4", "3", "1;2;4", false},
-        {"1;12;2", "1", "12;2", true},     // whole entries only, not prefixes
+        {"1;12;2", "1", "12;2", true},  // whole entries only, not prefixes
         {"", "1", "", false},
-        {";1;;2;", "2", "1", true},        // a hand-edited list loses its empty entries, nothing else
+        {";1;;2;", "2", "1", true},  // a hand-edited list loses its empty entries, nothing else
     };
     for (auto& c : cases) {
         Profile p(c.items, 12);
@@ -103,7 +103,8 @@ TEST(WeaponInventory, AddingWritesRecordListCounterAndEquipsOnlyTheFirst) {
         EXPECT_EQ(added.equipped, std::string(c.equipped).empty()) << c.what;
         EXPECT_EQ(p.items(), c.itemsAfter) << c.what;
         EXPECT_EQ(p.prefs->getInt("lastItem"), c.number) << c.what;
-        EXPECT_EQ(p.prefs->getString(std::to_string(c.number)), WeaponRecord::plain(c.weapNum).format()) << c.what;
+        EXPECT_EQ(p.prefs->getString(std::to_string(c.number)), WeaponRecord::plain(c.weapNum).format())
+            << c.what;
         EXPECT_EQ(p.prefs->getString("weapon"), c.equippedAfter) << c.what;
     }
 }
@@ -125,7 +126,8 @@ TEST(WeaponInventory, CraftedAndChestRecordsNeverEquip) {
     } cases[] = {{"crafting", true, "23;crafted;7;-3;4;55;10;0;2"}, {"chest", false, "6;0;0;0;0;0;0;0;0"}};
     for (auto& c : cases) {
         Profile p;
-        auto added = c.crafted ? p.inventory.create("23;crafted;7;-3;4;55;10;0;2") : p.inventory.addFromChest(6);
+        auto added =
+            c.crafted ? p.inventory.create("23;crafted;7;-3;4;55;10;0;2") : p.inventory.addFromChest(6);
         EXPECT_EQ(added.number, 1) << c.what;
         EXPECT_FALSE(added.equipped) << c.what;
         EXPECT_EQ(p.prefs->getString("1"), c.expectedText) << c.what;
@@ -175,8 +177,8 @@ TEST(WeaponInventory, EquippedRecordFallsBackOnAnyFault) {
     const struct {
         const char* what;
         const char* equipped;
-        const char* record;      // stored under the key the equipped number names
-        const char* keyInLog;    // the key the warning must name
+        const char* record;    // stored under the key the equipped number names
+        const char* keyInLog;  // the key the warning must name
     } cases[] = {
         {"wrong field count", "3", "5;0;0;0;0", "\"3\""},
         {"field not a number", "3", "5;0;zero;0;0;0;0;0;0", "\"3\""},
