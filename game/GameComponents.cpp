@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "battle/WeaponMain.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
@@ -16,6 +17,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<WeaponMain>("WeaponMain");
     // profile
     r.add<WeaponCollector>("WeaponCollector");
+    addSceneRule(WeaponCollector::checkScene);
 }
 
 }  // namespace tb

@@ -1,7 +1,6 @@
 #include "profile/WeaponCollector.h"
 
 #include "battle/WeaponMain.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDb.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
@@ -47,7 +46,9 @@ ContentProblem locate(const SceneAsset& scene) {
     return {scene.file, "", {}};
 }
 
-void checkCatalogue(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
+}  // namespace
+
+void WeaponCollector::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
     Object* holder = world.FindAny(WeaponCollector::kObjectName);
     WeaponCollector* catalogue = holder ? holder->GetComponent<WeaponCollector>() : nullptr;
     if (!catalogue) return;
@@ -67,7 +68,7 @@ void checkCatalogue(World& world, const SceneAsset& scene, std::vector<ContentPr
     if (catalogue->weaponPrice.size() != catalogue->Weapons.size())
         report("/weaponPrice", fmt::format("{} prices for {} weapons", catalogue->weaponPrice.size(), n));
 
-    // Scene objects are inspected where they stand; templates are built in a world of their own,
+    // Scene objects are checked where they stand; templates are built in a world of their own,
     // without callbacks, so the scene being checked is left as it was.
     std::vector<std::pair<int, const TemplateAsset*>> templates;
     for (int i = 0; i < n; ++i) {
@@ -94,17 +95,8 @@ void checkCatalogue(World& world, const SceneAsset& scene, std::vector<ContentPr
     }
 }
 
-}  // namespace
-
 void WeaponCollector::Describe(TypeBuilder<WeaponCollector>& t) {
     t.field("Weapons", &WeaponCollector::Weapons).field("weaponPrice", &WeaponCollector::weaponPrice);
-    // Describe runs once, when the game registers its components: the catalogue's content rule
-    // comes with the component, so the check knows it wherever the component exists.
-    static bool ruleAdded = false;
-    if (!ruleAdded) {
-        addSceneRule(checkCatalogue);
-        ruleAdded = true;
-    }
 }
 
 WeaponCollector* WeaponCollector::find(const World& world) {

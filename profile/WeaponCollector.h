@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/ContentProblem.h"
 #include "engine/core/AssetRefs.h"
 #include "engine/core/Component.h"
 
@@ -9,6 +10,7 @@ namespace tb {
 
 template <class T> class TypeBuilder;
 class World;
+struct SceneAsset;
 
 // The weapon catalogue, on the scene object "_WeaponCollector" of every scene that shows, sells,
 // hands out or spawns weapons. A weapon is known everywhere by its index in Weapons. Data only:
@@ -34,6 +36,10 @@ public:
     // The scene's catalogue, looked up by name each time (it is not kept across frames); null when
     // the scene has none.
     static WeaponCollector* find(const World& world);
+
+    // The content check's rule for a scene that holds a catalogue (see addSceneRule): the faults
+    // named above, each reported once at the collector's component in the file that defines it.
+    static void checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems);
 };
 
 }  // namespace tb

@@ -102,7 +102,9 @@ std::vector<std::string> WeaponInventory::numbers() const { return splitList(ite
 std::string WeaponInventory::recordText(std::string_view number) const { return prefs_.getString(number); }
 
 int WeaponInventory::fireLevel(std::string_view number) const {
-    return prefs_.getInt("f" + std::string(number));
+    std::string key = "f";
+    key.append(number);
+    return prefs_.getInt(key);
 }
 
 std::vector<WeaponInventory::Owned> WeaponInventory::owned(int catalogueSize) const {
@@ -118,8 +120,9 @@ std::vector<WeaponInventory::Owned> WeaponInventory::owned(int catalogueSize) co
     return out;
 }
 
-// The original rules read the equipped record with no guard at all and rely on the writers never
-// storing anything else. A profile is a file a player can edit, so this falls back instead.
+// Every writer stores well-formed records, so a reader that trusted them would do. A profile is a
+// file a player can edit, though, so instead of trusting it this falls back to the starter weapon
+// and says which key is damaged: a broken record must cost one weapon, never the whole game.
 WeaponRecord WeaponInventory::equippedRecord(int catalogueSize) const {
     std::string number = equippedNumber();
     if (number.empty()) {
