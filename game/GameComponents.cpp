@@ -2,6 +2,7 @@
 
 #include "battle/CameraMovement.h"
 #include "battle/CameraShake.h"
+#include "battle/WeaponMain.h"
 #include "battle/bodyPointFix.h"
 #include "battle/dmgTextEffect.h"
 #include "battle/hpBar.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "profile/SkinCollector.h"
+#include "profile/WeaponCollector.h"
 
 namespace tb {
 
@@ -25,6 +27,7 @@ void registerGameComponents(TypeRegistry& r) {
     // battle
     r.add<CameraMovement>("CameraMovement");
     r.add<CameraShake>("CameraShake");
+    r.add<WeaponMain>("WeaponMain");
     r.add<bodyPointFix>("bodyPointFix");
     r.add<dmgTextEffect>("dmgTextEffect");
     r.add<hpBar>("hpBar");
@@ -33,7 +36,9 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<lineRenderPivots>("lineRenderPivots");
     // profile
     r.add<SkinCollector>("SkinCollector");
+    r.add<WeaponCollector>("WeaponCollector");
     addSceneRule(SkinCollector::checkScene);
+    addSceneRule(WeaponCollector::checkScene);
 }
 
 }  // namespace tb

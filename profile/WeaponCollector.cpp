@@ -1,0 +1,107 @@
+#include "profile/WeaponCollector.h"
+
+#include "battle/WeaponMain.h"
+#include "engine/content/ContentDb.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace tb {
+
+namespace {
+
+// What every entry must carry: the statistics, the body whose drag and mass the bonuses change,
+// and the picture that tiles, offers and panels copy.
+std::string entryFault(const Object& weapon) {
+    if (!weapon.GetComponent<WeaponMain>()) return "has no WeaponMain";
+    if (!weapon.GetComponent<Rigidbody2D>()) return "has no Rigidbody2D";
+    Object* picture = nullptr;
+    for (int i = 0; i < weapon.childCount() && !picture; ++i)
+        if (Object* c = weapon.child(i); c && c->name() == "weap2") picture = c;
+    if (!picture) return "has no direct child \"weap2\"";
+    auto* sprite = picture->GetComponent<SpriteRenderer>();
+    if (!sprite || !sprite->sprite) return "has a \"weap2\" without a sprite";
+    return {};
+}
+
+// Where the collector stands in the scene's files, for the report.
+ContentProblem locate(const SceneAsset& scene) {
+    for (const ObjectDefRef& ref : scene.objects) {
+        const json& def = *ref.def;
+        if (!def.is_object() || def.value("name", "") != WeaponCollector::kObjectName) continue;
+        std::string pointer = ref.pointer;
+        if (def.contains("components") && def["components"].is_array())
+            for (size_t i = 0; i < def["components"].size(); ++i)
+                if (def["components"][i].is_object() &&
+                    def["components"][i].value("type", "") == "WeaponCollector")
+                    pointer += "/components/" + std::to_string(i);
+        return {ref.file, pointer, {}};
+    }
+    return {scene.file, "", {}};
+}
+
+}  // namespace
+
+void WeaponCollector::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
+    Object* holder = world.FindAny(WeaponCollector::kObjectName);
+    WeaponCollector* catalogue = holder ? holder->GetComponent<WeaponCollector>() : nullptr;
+    if (!catalogue) return;
+
+    ContentProblem where = locate(scene);
+    auto report = [&](std::string pointerTail, std::string message) {
+        ContentProblem p{where.file, where.pointer + pointerTail, "weapon catalogue: " + std::move(message)};
+        // A piece included by many scenes would otherwise report the same fault once per scene.
+        if (std::find(problems.begin(), problems.end(), p) == problems.end())
+            problems.push_back(std::move(p));
+    };
+
+    const int n = catalogue->size();
+    if (n < WeaponCollector::kMinimumSize)
+        report("/Weapons", fmt::format("{} weapons; the index ranges that hand weapons out need at least {}",
+                                       n, WeaponCollector::kMinimumSize));
+    if (catalogue->weaponPrice.size() != catalogue->Weapons.size())
+        report("/weaponPrice", fmt::format("{} prices for {} weapons", catalogue->weaponPrice.size(), n));
+
+    // Scene objects are checked where they stand; templates are built in a world of their own,
+    // without callbacks, so the scene being checked is left as it was.
+    std::vector<std::pair<int, const TemplateAsset*>> templates;
+    for (int i = 0; i < n; ++i) {
+        const PrefabRef& entry = catalogue->Weapons[static_cast<size_t>(i)];
+        if (entry.templ.asset) {
+            templates.emplace_back(i, entry.templ.asset);
+        } else if (Object* o = entry.object.get()) {
+            if (std::string fault = entryFault(*o); !fault.empty())
+                report(fmt::format("/Weapons/{}", i),
+                       fmt::format("entry {} (\"{}\") {}", i, o->name(), fault));
+        } else {
+            report(fmt::format("/Weapons/{}", i), fmt::format("entry {} is empty", i));
+        }
+    }
+    if (templates.empty()) return;
+    World scratch(world.services());
+    std::vector<ContentProblem> ignored;  // the template's own mistakes are reported by the template check
+    for (auto& [i, asset] : templates) {
+        Object& o = ObjectBuilder(scratch, &ignored, false)
+                        .instantiate(*asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+        if (std::string fault = entryFault(o); !fault.empty())
+            report(fmt::format("/Weapons/{}", i),
+                   fmt::format("entry {} (template \"{}\") {}", i, asset->name, fault));
+    }
+}
+
+void WeaponCollector::Describe(TypeBuilder<WeaponCollector>& t) {
+    t.field("Weapons", &WeaponCollector::Weapons).field("weaponPrice", &WeaponCollector::weaponPrice);
+}
+
+WeaponCollector* WeaponCollector::find(const World& world) {
+    Object* holder = world.Find(kObjectName);
+    return holder ? holder->GetComponent<WeaponCollector>() : nullptr;
+}
+
+}  // namespace tb
