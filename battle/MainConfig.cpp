@@ -174,6 +174,7 @@ void MainConfig::pressButton(Object& button) {
         {"b_play", [](MainConfig& m, Object&) { m.resumeFromPause(); }},
         {"b_nextLevel",
          [](MainConfig& m, Object&) {
+             m.world().time().timeScale = 1;
              const std::string& level = m.world().prefs().getString("StoryLevel");
              auto n = parseLevel(level);
              if (!n) {
@@ -184,7 +185,12 @@ void MainConfig::pressButton(Object& button) {
              if (*n < 18) m.world().LoadScene(level);
              else m.world().LoadScene(std::to_string(m.world().random().range(18, 23)));
          }},
-        {"b_restart", [](MainConfig& m, Object&) { m.world().ReloadScene(); }},
+        {"b_restart",
+         [](MainConfig& m, Object&) {
+             // The time scale outlives the scene: a restart from the pause menu must not start frozen.
+             m.world().time().timeScale = 1;
+             m.world().ReloadScene();
+         }},
         {"b_receive2",
          [](MainConfig& m, Object&) {
              m.world().prefs().setInt("ADSint", 1);
