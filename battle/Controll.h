@@ -19,14 +19,14 @@ class Controll : public Component {
 public:
     static void Describe(TypeBuilder<Controll>& t);
 
-    float limitVelocity = 0;   // highest speed along either axis, units/s; 0 means 999 (no cap)
-    float speed = 0;           // movement factor; the player's grows by 2 per "speed" skill level
-    ObjRef weapon;             // the weapon held, or none
-    float stun = 0;            // seconds; the fighter may move only while this is below 0
-    int massLow = 0;           // 1 while the joystick is pushed (the body weighs 1), else 0
-    Ref<Rigidbody2D> rb2D;     // the body's own rigid body
-    ObjRef bashEffect;         // child "bashEffect": the marker of a long stun
-    bool startFight = false;   // nothing of the physics step runs before the fight starts
+    float limitVelocity = 0;  // highest speed along either axis, units/s; 0 means 999 (no cap)
+    float speed = 0;          // movement factor; the player's grows by 2 per "speed" skill level
+    ObjRef weapon;            // the weapon held, or none
+    float stun = 0;           // seconds; the fighter may move only while this is below 0
+    int massLow = 0;          // 1 while the joystick is pushed (the body weighs 1), else 0
+    Ref<Rigidbody2D> rb2D;    // the body's own rigid body
+    ObjRef bashEffect;        // child "bashEffect": the marker of a long stun
+    bool startFight = false;  // nothing of the physics step runs before the fight starts
     // A bot's body. Must be set in the scene: it decides, before the first frame, whether the
     // fighter takes the player's skin and skills.
     bool bot = false;

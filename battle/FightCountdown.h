@@ -19,11 +19,11 @@ public:
     static void Describe(TypeBuilder<FightCountdown>& t);
 
     std::vector<std::string> words{"3", "2", "1", "FIGHT!"};
-    float interval = 0.8f;     // seconds each word stays before the next
-    float lastHold = 0.9f;     // seconds the last word stays
-    float punch = 0.6f;        // how much larger a word appears than it settles, 0 for none
-    SoundRef tickSound;        // each word but the last
-    SoundRef fightSound;       // the last word
+    float interval = 0.8f;  // seconds each word stays before the next
+    float lastHold = 0.9f;  // seconds the last word stays
+    float punch = 0.6f;     // how much larger a word appears than it settles, 0 for none
+    SoundRef tickSound;     // each word but the last
+    SoundRef fightSound;    // the last word
 
     void Start() override;
     void Update() override;

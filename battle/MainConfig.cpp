@@ -36,7 +36,9 @@ std::optional<int> parseLevel(std::string_view text) {
     return value;
 }
 
-void addToInt(PrefStore& prefs, std::string_view key, int amount) { prefs.setInt(key, prefs.getInt(key) + amount); }
+void addToInt(PrefStore& prefs, std::string_view key, int amount) {
+    prefs.setInt(key, prefs.getInt(key) + amount);
+}
 
 void setText(Object& o, const std::string& text) {
     if (auto* mesh = o.GetComponent<TextMesh>()) mesh->text = text;
@@ -107,7 +109,9 @@ void MainConfig::Start() {
         if (auto n = parseLevel(level)) {
             if (*n <= 2) prefs.setInt("noads", 0);
         } else {
-            spdlog::warn("MainConfig: \"StoryLevel\" holds \"{}\", not a level number; \"noads\" is left alone", level);
+            spdlog::warn(
+                "MainConfig: \"StoryLevel\" holds \"{}\", not a level number; \"noads\" is left alone",
+                level);
         }
     }
 }
@@ -178,7 +182,8 @@ void MainConfig::pressButton(Object& button) {
              const std::string& level = m.world().prefs().getString("StoryLevel");
              auto n = parseLevel(level);
              if (!n) {
-                 spdlog::warn("MainConfig: \"StoryLevel\" holds \"{}\", not a level number; staying here", level);
+                 spdlog::warn("MainConfig: \"StoryLevel\" holds \"{}\", not a level number; staying here",
+                              level);
                  return;
              }
              // From level 18 on every battle is fought in one of the open arenas 18 to 22.
@@ -374,7 +379,8 @@ void MainConfig::OnWeaponReward() {
     }
     auto [low, high] = weaponRewardRange(*level);
     int index = world().random().range(low, high + 1);
-    spdlog::debug("MainConfig: the weapon catalogue is not in this build; reward weapon {} is not made", index);
+    spdlog::debug("MainConfig: the weapon catalogue is not in this build; reward weapon {} is not made",
+                  index);
 }
 
 void MainConfig::OnReviveReward() {

@@ -20,24 +20,24 @@ class MainConfig : public Component {
 public:
     static void Describe(TypeBuilder<MainConfig>& t);
 
-    bool StoryMode = false;         // a story level: victory raises "StoryLevel"
-    bool multiplayerMode = false;   // an arena match: wins, losses, rank and winCoef
-    bool survival = false;          // a survival run: the best kill count is kept
+    bool StoryMode = false;        // a story level: victory raises "StoryLevel"
+    bool multiplayerMode = false;  // an arena match: wins, losses, rank and winCoef
+    bool survival = false;         // a survival run: the best kill count is kept
     // The fighters' bodies ("_BodyMain"); entry 0 is the player's. A destroyed enemy's entry is
     // refilled with the player's body while the player lives.
     std::vector<ObjRef> players;
-    bool startFight = false;        // set by the scene's countdown; the fight starts next frame
-    int deathNum = 0;               // enemies killed in this battle
-    int deathForWin = 0;            // kills needed to win; 0 means every other fighter
+    bool startFight = false;  // set by the scene's countdown; the fight starts next frame
+    int deathNum = 0;         // enemies killed in this battle
+    int deathForWin = 0;      // kills needed to win; 0 means every other fighter
     // The victory screen's template, or the scene object "Dialog" that plays a bonus chest first.
     PrefabRef victoryMainPrefab;
     TemplateRef defeatMainPrefab;
-    bool gameEnd = false;           // victory or defeat has happened
-    ObjRef joy;                     // "Joystick", hidden until the fight starts
-    ObjRef releaseButton;           // "releaseButton": its button is enabled only once fighting
-    ObjRef Canvas;                  // the battle's control layer
-    ObjRef t_death;                 // survival: the text that shows deathNum
-    ObjRef tempWin;                 // the result screen held back while a bonus chest is open
+    bool gameEnd = false;  // victory or defeat has happened
+    ObjRef joy;            // "Joystick", hidden until the fight starts
+    ObjRef releaseButton;  // "releaseButton": its button is enabled only once fighting
+    ObjRef Canvas;         // the battle's control layer
+    ObjRef t_death;        // survival: the text that shows deathNum
+    ObjRef tempWin;        // the result screen held back while a bonus chest is open
 
     void StartFight();
     void Victory();
@@ -71,7 +71,7 @@ private:
     void resumeFromPause();
     void closeChest(std::string_view chestName);
 
-    ObjRef revivePressed_;   // the revive offer's button, destroyed once the revival is paid
+    ObjRef revivePressed_;  // the revive offer's button, destroyed once the revival is paid
 };
 
 }  // namespace tb

@@ -13,12 +13,12 @@ class Stats : public Component {
 public:
     static void Describe(TypeBuilder<Stats>& t);
 
-    float maxHp = 0;        // set equal to hp by SetHpMax
-    float hp = 100;         // starting health is a scene value, then raised by skin and skills
-    float stunResist = 0;   // stun is multiplied by (stunResist + 1); lower is better
-    float chanceRevive = 0; // percent chance to come back instead of dying
-    float regenHp = 0;      // health restored every 5 seconds
-    float coefHp = 0;       // 1 / hp at the last SetHpMax: a health bar's fill is hp × coefHp
+    float maxHp = 0;         // set equal to hp by SetHpMax
+    float hp = 100;          // starting health is a scene value, then raised by skin and skills
+    float stunResist = 0;    // stun is multiplied by (stunResist + 1); lower is better
+    float chanceRevive = 0;  // percent chance to come back instead of dying
+    float regenHp = 0;       // health restored every 5 seconds
+    float coefHp = 0;        // 1 / hp at the last SetHpMax: a health bar's fill is hp × coefHp
 
     // The maximum becomes the current health; called after every raise at set-up.
     void SetHpMax();

@@ -28,14 +28,14 @@ struct BattleOptions {
     int deathForWin = 0;
     float limitVelocity = 10;
     float speed = 10;
-    bool skinCatalogue = false;   // a "_SkinCollector" with three skins; skin i adds 10 × i health
-    bool weapon = false;          // a kinematic "Weapon" body without colliders, not yet held
-    bool countdown = false;       // a "FightCountdown" of 0.5 s per word, the last held 0.4 s
+    bool skinCatalogue = false;  // a "_SkinCollector" with three skins; skin i adds 10 × i health
+    bool weapon = false;         // a kinematic "Weapon" body without colliders, not yet held
+    bool countdown = false;      // a "FightCountdown" of 0.5 s per word, the last held 0.4 s
 };
 
 class BattleWorld {
 public:
-    static constexpr float kStep = 0.02f;   // a frame of exactly one physics step
+    static constexpr float kStep = 0.02f;  // a frame of exactly one physics step
 
     BattleWorld();
     // Writes the content, makes the world and loads the scene "Fight". Profile keys written

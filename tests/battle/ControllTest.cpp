@@ -36,8 +36,12 @@ struct CapCase {
 
 TEST(ControllSpeedCap, EachAxisIsClampedInTurnKeepingTheDirection) {
     const CapCase cases[] = {
-        {{30, 10}, 10, {10, 10.f / 3}},  {{-30, 10}, 10, {-10, 10.f / 3}},  {{5, -20}, 10, {2.5f, -10}},
-        {{3, -4}, 10, {3, -4}},           {{-40, -20}, 10, {-10, -5}},       {{0, 25}, 10, {0, 10}},
+        {{30, 10}, 10, {10, 10.f / 3}},
+        {{-30, 10}, 10, {-10, 10.f / 3}},
+        {{5, -20}, 10, {2.5f, -10}},
+        {{3, -4}, 10, {3, -4}},
+        {{-40, -20}, 10, {-10, -5}},
+        {{0, 25}, 10, {0, 10}},
         // x is clamped first, then y is still too fast and scales x again.
         {{20, 40}, 10, {5, 10}},
     };
@@ -140,7 +144,7 @@ TEST(ControllMassSwitch, LettingGoOfTheJoystickLightensTheBodyAndHandsTheSwingTo
         Controll& hero = b.control();
         Rigidbody2D& weapon = *b.find("Weapon").GetComponent<Rigidbody2D>();
         if (withWeapon) hero.SetWeapon(&b.find("Weapon"));
-        else b.find("Weapon").GetComponent<DistanceJoint2D>()->setEnabled(false);   // a body lying about
+        else b.find("Weapon").GetComponent<DistanceJoint2D>()->setEnabled(false);  // a body lying about
 
         b.input().setAxesOverride({1, 0});
         b.frames(3);
@@ -155,11 +159,13 @@ TEST(ControllMassSwitch, LettingGoOfTheJoystickLightensTheBodyAndHandsTheSwingTo
         glm::vec2 expectedWeapon = withWeapon ? glm::vec2(5 * 0.63f, 2 * 0.63f) : glm::vec2(5, 2);
         glm::vec2 expectedBody = withWeapon ? expectedWeapon : glm::vec2(2, 0);
         for (int frame = 0; frame < 2; ++frame) {
-            EXPECT_NEAR(weapon.velocity().x, expectedWeapon.x, 1e-4) << "weapon " << withWeapon << " frame " << frame;
-            EXPECT_NEAR(weapon.velocity().y, expectedWeapon.y, 1e-4) << "weapon " << withWeapon << " frame " << frame;
-            EXPECT_NEAR(bodyOf(b).velocity().x, expectedBody.x, 1e-4) << "weapon " << withWeapon << " frame " << frame;
-            EXPECT_NEAR(bodyOf(b).velocity().y, expectedBody.y, 1e-4) << "weapon " << withWeapon << " frame " << frame;
-            b.frames(1);   // once: the next still step changes nothing
+            SCOPED_TRACE(std::string(withWeapon ? "with" : "without") + " a weapon, frame " +
+                         std::to_string(frame));
+            EXPECT_NEAR(weapon.velocity().x, expectedWeapon.x, 1e-4);
+            EXPECT_NEAR(weapon.velocity().y, expectedWeapon.y, 1e-4);
+            EXPECT_NEAR(bodyOf(b).velocity().x, expectedBody.x, 1e-4);
+            EXPECT_NEAR(bodyOf(b).velocity().y, expectedBody.y, 1e-4);
+            b.frames(1);  // once: the next still step changes nothing
         }
     }
 }
@@ -180,8 +186,8 @@ TEST(ControllSetUp, SkinBonusThenSkillsFromTheProfile) {
         int curSkin;
         float hp;
     } cases[] = {
-        {false, 2, 130},   // no catalogue in the scene: the skills alone, 100 + 10 × 3
-        {true, 2, 150},    // skin 2 adds 20 first: 100 + 20 + 10 × 3
+        {false, 2, 130},  // no catalogue in the scene: the skills alone, 100 + 10 × 3
+        {true, 2, 150},   // skin 2 adds 20 first: 100 + 20 + 10 × 3
         {true, 0, 130},
     };
     for (const Case& c : cases) {
@@ -212,7 +218,7 @@ TEST(ControllSetUp, SkinBonusThenSkillsFromTheProfile) {
 TEST(ControllSetUp, SetSkinDressesTheBodyAndEveryPictureOfHeadHandsAndFeet) {
     struct Case {
         int curSkin;
-        const char* suffix;   // which skin is worn: out-of-range indexes wear skin 0
+        const char* suffix;  // which skin is worn: out-of-range indexes wear skin 0
     } cases[] = {{1, "1"}, {2, "2"}, {9, ""}, {-1, ""}};
     for (const Case& c : cases) {
         BattleWorld b;
@@ -246,9 +252,21 @@ TEST(ControllWeapon, HoldingShowsTheReleaseControlAndEveryReleaseInputCutsTheRop
         std::function<void(BattleWorld&)> release;
     } cases[] = {
         {"operation", [](BattleWorld& b) { b.control().ReleaseWeapon(); }},
-        {"secondary button", [](BattleWorld& b) { b.input().secondary(true); b.frames(1); }},
-        {"space", [](BattleWorld& b) { b.input().key("space", true); b.frames(1); }},
-        {"controller button", [](BattleWorld& b) { b.input().controllerButton(true); b.frames(1); }},
+        {"secondary button",
+         [](BattleWorld& b) {
+             b.input().secondary(true);
+             b.frames(1);
+         }},
+        {"space",
+         [](BattleWorld& b) {
+             b.input().key("space", true);
+             b.frames(1);
+         }},
+        {"controller button",
+         [](BattleWorld& b) {
+             b.input().controllerButton(true);
+             b.frames(1);
+         }},
     };
     for (const Case& c : cases) {
         BattleWorld b;

@@ -53,9 +53,9 @@ TEST(MainConfigStart, NoAdsRulesForTheEarlyLevels) {
         const char* level;
         int noads;
     } cases[] = {
-        {true, false, "3", 0},  {true, false, "4", 1},  {true, false, "2", 1},
-        {false, true, "2", 0},  {false, true, "1", 0},  {false, true, "3", 1},
-        {false, false, "3", 1}, {false, true, "", 1},   // a level that is no number changes nothing
+        {true, false, "3", 0},  {true, false, "4", 1}, {true, false, "2", 1},
+        {false, true, "2", 0},  {false, true, "1", 0}, {false, true, "3", 1},
+        {false, false, "3", 1}, {false, true, "", 1},  // a level that is no number changes nothing
     };
     for (const Case& c : cases) {
         BattleWorld b;
@@ -66,7 +66,8 @@ TEST(MainConfigStart, NoAdsRulesForTheEarlyLevels) {
         o.survival = c.survival;
         b.start(o);
         b.frames(1);
-        EXPECT_EQ(b.prefs().getInt("noads"), c.noads) << "story " << c.story << " survival " << c.survival << " level \"" << c.level << "\"";
+        EXPECT_EQ(b.prefs().getInt("noads"), c.noads)
+            << "story " << c.story << " survival " << c.survival << " level \"" << c.level << "\"";
     }
 }
 
@@ -91,7 +92,7 @@ TEST(MainConfigVictory, ZeroTargetMeansEveryOtherFighterAndTheBattleIsWonOnce) {
     m.deathNum = 3;
     b.frames(5);
     EXPECT_EQ(childrenNamed(cameraObject(), "victoryMainPrefab"), 1) << "later kills win nothing more";
-    m.Victory();   // a finishing dialog still may
+    m.Victory();  // a finishing dialog still may
     EXPECT_EQ(childrenNamed(cameraObject(), "victoryMainPrefab"), 2);
 }
 
@@ -120,7 +121,8 @@ TEST(MainConfigResults, ArenaWinsLossesRankAndAStrengthStepKeptWithin0To15) {
         } else {
             EXPECT_EQ(p.getInt("rank"), 100) << "a loss never lowers the rank";
         }
-        EXPECT_TRUE(b.world().FindAny(c.win ? "Main Camera/victoryMainPrefab" : "Main Camera/defeatMainPrefab"));
+        EXPECT_TRUE(
+            b.world().FindAny(c.win ? "Main Camera/victoryMainPrefab" : "Main Camera/defeatMainPrefab"));
     }
 }
 
@@ -133,19 +135,47 @@ TEST(MainConfigResults, StoryAndSurvivalAndScenesOfNoMode) {
         int deathNum;
         std::function<void(PrefStore&)> check;
     } cases[] = {
-        {"story win raises the level", {.story = true}, [](PrefStore& p) { p.setString("StoryLevel", "7"); }, true, 0,
+        {"story win raises the level",
+         {.story = true},
+         [](PrefStore& p) { p.setString("StoryLevel", "7"); },
+         true,
+         0,
          [](PrefStore& p) { EXPECT_EQ(p.getString("StoryLevel"), "8"); }},
-        {"story loss keeps the level", {.story = true}, [](PrefStore& p) { p.setString("StoryLevel", "7"); }, false, 0,
+        {"story loss keeps the level",
+         {.story = true},
+         [](PrefStore& p) { p.setString("StoryLevel", "7"); },
+         false,
+         0,
          [](PrefStore& p) { EXPECT_EQ(p.getString("StoryLevel"), "7"); }},
-        {"a level that is no number stays", {.story = true}, [](PrefStore& p) { p.setString("StoryLevel", "x"); }, true, 0,
+        {"a level that is no number stays",
+         {.story = true},
+         [](PrefStore& p) { p.setString("StoryLevel", "x"); },
+         true,
+         0,
          [](PrefStore& p) { EXPECT_EQ(p.getString("StoryLevel"), "x"); }},
-        {"a short survival run keeps the best", {.survival = true}, [](PrefStore& p) { p.setInt("SurvDeath", 5); }, false, 3,
+        {"a short survival run keeps the best",
+         {.survival = true},
+         [](PrefStore& p) { p.setInt("SurvDeath", 5); },
+         false,
+         3,
          [](PrefStore& p) { EXPECT_EQ(p.getInt("SurvDeath"), 5); }},
-        {"a longer survival run is the new best", {.survival = true}, [](PrefStore& p) { p.setInt("SurvDeath", 2); }, false, 4,
+        {"a longer survival run is the new best",
+         {.survival = true},
+         [](PrefStore& p) { p.setInt("SurvDeath", 2); },
+         false,
+         4,
          [](PrefStore& p) { EXPECT_EQ(p.getInt("SurvDeath"), 4); }},
-        {"no mode: a win writes nothing", {}, [](PrefStore&) {}, true, 0,
+        {"no mode: a win writes nothing",
+         {},
+         [](PrefStore&) {},
+         true,
+         0,
          [](PrefStore& p) { EXPECT_EQ(p.keys(), std::vector<std::string>{"numLvlPlayer"}); }},
-        {"no mode: a loss writes nothing", {}, [](PrefStore&) {}, false, 0,
+        {"no mode: a loss writes nothing",
+         {},
+         [](PrefStore&) {},
+         false,
+         0,
          [](PrefStore& p) { EXPECT_EQ(p.keys(), std::vector<std::string>{"numLvlPlayer"}); }},
     };
     for (auto& c : cases) {
@@ -199,7 +229,7 @@ TEST(MainConfigSlots, AKilledEnemysEntryTurnsIntoThePlayersBodyWhileThePlayerLiv
     MainConfig& m = b.match();
     Object& heroBody = b.find("HERO/_BodyMain");
     b.world().Destroy(&b.find("Enemy1/_BodyMain"));
-    b.frames(1);   // gone at the end of this frame
+    b.frames(1);  // gone at the end of this frame
     b.frames(1);
     EXPECT_EQ(m.players[1].get(), &heroBody);
     EXPECT_TRUE(m.players[2]);
@@ -240,14 +270,14 @@ TEST(MainConfigButtons, LeavingTheBattle) {
     struct Case {
         const char* button;
         const char* level;
-        std::set<std::string> scenes;   // where the battle may go; empty: it stays
+        std::set<std::string> scenes;  // where the battle may go; empty: it stays
     } cases[] = {
-        {"pauseMenu/b_exit", "", {}},   // the menu scene does not exist yet: the battle goes on
+        {"pauseMenu/b_exit", "", {}},  // the menu scene does not exist yet: the battle goes on
         {"pauseMenu/b_restart", "", {"Fight"}},
         {"b_nextLevel", "17", {"17"}},
         {"b_nextLevel", "18", {"18", "19", "20", "21", "22"}},
         {"b_nextLevel", "30", {"18", "19", "20", "21", "22"}},
-        {"b_nextLevel", "", {}},   // no level number: refused, the battle goes on
+        {"b_nextLevel", "", {}},  // no level number: refused, the battle goes on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " at level \"" + c.level + "\"");
@@ -311,7 +341,7 @@ TEST(MainConfigButtons, OffersChestsAndRewardButtons) {
         b.prefs().setInt("lastItem", 7);
         b.start();
         b.frames(1);
-        b.world().time().timeScale = 0;   // offers freeze the battle; their buttons let it go
+        b.world().time().timeScale = 0;  // offers freeze the battle; their buttons let it go
         b.tap(b.find(c.button));
         b.frames(1);
         if (std::string(c.button).find("offer") == 0) EXPECT_EQ(b.world().time().timeScale, 1);
@@ -348,7 +378,7 @@ TEST(MainConfigRewards, RevivalAndDoubleRewardPayOuts) {
     b.match().OnDoubleReward();
     b.frames(1);
     EXPECT_FALSE(b.world().FindAny("b_receive2"));
-    b.match().OnWeaponReward();   // "Fight" is not a level: nothing to give, nothing breaks
+    b.match().OnWeaponReward();  // "Fight" is not a level: nothing to give, nothing breaks
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ public:
     void stepFrames(int n) override {
         for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
     }
-    bool screenshot(const std::string& path, std::string& error) override { return rt_.screenshot(path, error); }
+    bool screenshot(const std::string& path, std::string& error) override {
+        return rt_.screenshot(path, error);
+    }
     void quit() override {}
 
 private:
@@ -47,9 +49,12 @@ protected:
         return reply;
     }
     json get(const std::string& object, const std::string& component, const std::string& field) {
-        return send(json{{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}}.dump())["value"];
+        return send(json{{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}}
+                        .dump())["value"];
     }
-    bool active(const std::string& object) { return send(json{{"cmd", "find"}, {"object", object}}.dump())["active"]; }
+    bool active(const std::string& object) {
+        return send(json{{"cmd", "find"}, {"object", object}}.dump())["active"];
+    }
     float timeScale() { return send(R"({"cmd":"state"})")["timeScale"]; }
     float heroX() { return send(R"({"cmd":"find","object":"HERO/_BodyMain"})")["position"][0]; }
 
@@ -83,7 +88,7 @@ TEST_F(TrainingRoom, CountdownMovePauseResumeRestart) {
     send(R"({"cmd":"axes","h":0,"v":0})");
     send(R"({"cmd":"step","frames":2})");
     EXPECT_FLOAT_EQ(get("HERO/_BodyMain", "Rigidbody2D", "mass").get<float>(), 0.5f);
-    send(R"({"cmd":"secondary","state":"down"})");   // nothing to let go of: harmless
+    send(R"({"cmd":"secondary","state":"down"})");  // nothing to let go of: harmless
     send(R"({"cmd":"step","frames":2})");
     send(R"({"cmd":"secondary","state":"up"})");
 
