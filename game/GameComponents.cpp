@@ -1,23 +1,47 @@
 #include "game/GameComponents.h"
 
+#include "battle/CameraMovement.h"
+#include "battle/CameraShake.h"
 #include "battle/Controll.h"
 #include "battle/FightCountdown.h"
 #include "battle/MainConfig.h"
 #include "battle/Stats.h"
+#include "battle/bodyPointFix.h"
+#include "battle/dmgTextEffect.h"
+#include "battle/hpBar.h"
+#include "battle/lerpVector3.h"
+#include "battle/levelTextNum.h"
+#include "battle/lineRenderPivots.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "profile/SkinCollector.h"
 
 namespace tb {
 
 void registerGameComponents(TypeRegistry& r) {
     registerEngineComponents(r);
-    if (r.find("MainConfig")) return;
+    // Tests and tools call this more than once; the table is filled once per registry.
+    static TypeRegistry* filled = nullptr;
+    if (filled == &r) return;
+    filled = &r;
     // battle
+    r.add<CameraMovement>("CameraMovement");
+    r.add<CameraShake>("CameraShake");
     r.add<Controll>("Controll");
     r.add<FightCountdown>("FightCountdown");
     r.add<MainConfig>("MainConfig");
     r.add<Stats>("Stats");
+    r.add<bodyPointFix>("bodyPointFix");
+    r.add<dmgTextEffect>("dmgTextEffect");
+    r.add<hpBar>("hpBar");
+    r.add<lerpVector3>("lerpVector3");
+    r.add<levelTextNum>("levelTextNum");
+    r.add<lineRenderPivots>("lineRenderPivots");
+    // profile
+    r.add<SkinCollector>("SkinCollector");
+    addSceneRule(SkinCollector::checkScene);
 }
 
 }  // namespace tb

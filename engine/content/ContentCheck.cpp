@@ -3,6 +3,8 @@
 #include "engine/content/ContentDb.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteLibrary.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,6 +31,9 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
         ObjectBuilder(w, &problems, false).buildScene(*scene);
         for (auto& rule : rules()) rule(w, *scene, problems);
     }
+    // Every shape sprite is parsed, used or not, so a broken picture is found before a player meets it.
+    auto device = makeNullRenderDevice(64, 64);
+    SpriteLibrary(*device, db.dir("sprites")).checkAll(problems);
     for (const TemplateAsset* t : db.templates()) {
         World w(s);
         ObjectBuilder(w, &problems, false).instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);

@@ -59,7 +59,6 @@ struct ObjectBuilder::Impl : LoadContext {
     // Cloning: references into the original tree are redirected into the copy.
     const Object* cloneOriginal = nullptr;
     ObjectId cloneCopy;
-    std::vector<Object*> created;
 
     Impl(World& w, std::vector<ContentProblem>* p) : world(w), problems(p) {}
 
@@ -265,7 +264,6 @@ struct ObjectBuilder::Impl : LoadContext {
                 else problem(f, ptr + "/name", "expected a text");
             }
             o = &world.createObjectNoCallbacks(name, parent, active.value_or(true));
-            created.push_back(o);
         }
         if (def.contains("template") && def.contains("name")) {
             if (def["name"].is_string()) o->setName(def["name"].get<std::string>());

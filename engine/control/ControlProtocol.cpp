@@ -241,6 +241,16 @@ std::string ControlProtocol::handle(const std::string& line) {
             } else {
                 Component& c = needComponent(o, comp);
                 const FieldDesc* fd = c.type().field(field);
+                // Every component can be switched off and on, whatever its own fields are.
+                if (!fd && field == "enabled") {
+                    if (name == "set") {
+                        const json& v = need(cmd, "value");
+                        if (!v.is_boolean()) throw CommandError("enabled is true or false");
+                        c.setEnabled(v.get<bool>());
+                    }
+                    reply["value"] = c.enabled();
+                    return reply.dump();
+                }
                 if (!fd) throw CommandError(comp + " has no field \"" + field + "\"");
                 if (name == "set") {
                     ImmediateContext ctx(w);

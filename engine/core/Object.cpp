@@ -98,13 +98,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     }
     markPoseDirty();
     // A new parent may change whether this subtree is active.
-    bool was = activeInHierarchy_;
-    bool now = activeSelf_ && (!newParent || newParent->activeInHierarchy_);
-    if (was != now) {
-        activeSelf_ = !activeSelf_;
-        world_->setActive(*this, !activeSelf_);
-    }
-    world_->componentListDirty_ = true;
+    world_->refreshAfterReparent(*this);
 }
 
 // ---------------------------------------------------------------- transform
@@ -115,9 +109,35 @@ glm::mat4 Object::localToWorld() const {
     return m;
 }
 
+namespace {
+// A zero scale would make a child's world position undefined; treat it as one there.
+glm::vec3 safeScale(glm::vec3 s) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(s[i]) < 1e-12f) s[i] = 1;
+    return s;
+}
+}  // namespace
+
+// World pose without matrices: the hot path of physics write-back and of every follow rule.
+void Object::worldPose(glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const {
+    if (Object* p = parent()) {
+        p->worldPose(pos, rot, scale);
+        pos = pos + rot * (scale * localPos_);
+        rot = rot * localRot_;
+        scale = scale * localScale_;
+    } else {
+        pos = localPos_;
+        rot = localRot_;
+        scale = localScale_;
+    }
+}
+
 glm::vec3 Object::position() const {
-    if (Object* p = parent()) return glm::vec3(p->localToWorld() * glm::vec4(localPos_, 1));
-    return localPos_;
+    if (!parent_.generation) return localPos_;
+    glm::vec3 p, s;
+    glm::quat r;
+    worldPose(p, r, s);
+    return p;
 }
 
 glm::quat Object::rotation() const {
@@ -144,8 +164,14 @@ void Object::setLocalScale(glm::vec3 s) {
 }
 
 void Object::setPosition(glm::vec3 p) {
-    if (Object* par = parent()) localPos_ = glm::vec3(glm::inverse(par->localToWorld()) * glm::vec4(p, 1));
-    else localPos_ = p;
+    if (Object* par = parent()) {
+        glm::vec3 pp, ps;
+        glm::quat pr;
+        par->worldPose(pp, pr, ps);
+        localPos_ = (glm::inverse(pr) * (p - pp)) / safeScale(ps);
+    } else {
+        localPos_ = p;
+    }
     markPoseDirty();
 }
 
@@ -191,9 +217,13 @@ void Object::markPoseDirty() {
 void Object::setPoseFromPhysics(glm::vec2 p, float angle) {
     glm::quat q = glm::angleAxis(angle, glm::vec3(0, 0, 1));
     if (Object* par = parent()) {
-        glm::vec3 z(0, 0, position().z);
-        localPos_ = glm::vec3(glm::inverse(par->localToWorld()) * glm::vec4(p.x, p.y, z.z, 1));
-        localRot_ = glm::normalize(glm::inverse(par->rotation()) * q);
+        glm::vec3 pp, ps;
+        glm::quat pr;
+        par->worldPose(pp, pr, ps);
+        glm::quat inv = glm::inverse(pr);
+        glm::vec3 world(p.x, p.y, pp.z + (pr * (ps * localPos_)).z);
+        localPos_ = (inv * (world - pp)) / safeScale(ps);
+        localRot_ = glm::normalize(inv * q);
     } else {
         localPos_ = glm::vec3(p, localPos_.z);
         localRot_ = q;

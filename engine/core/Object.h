@@ -63,6 +63,7 @@ public:
     void setPosition(glm::vec3 p);
     void setRotation(glm::quat q);
     glm::mat4 localToWorld() const;
+    void worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }

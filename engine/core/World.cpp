@@ -228,8 +228,12 @@ void World::Destroy(Object* object, float delay) {
     destroyQueue_.push_back(object->id_);
 }
 
-void World::Destroy(Component* component) {
+void World::Destroy(Component* component, float delay) {
     if (!component) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({component->owner_->id_, time_.time + delay, component->serial_});
+        return;
+    }
     componentDestroyQueue_.push_back({component->owner_->id_, component->serial_});
 }
 
@@ -265,9 +269,17 @@ void World::refreshActive(Object& o, bool parentActive, std::vector<Object*>& on
 void World::setActive(Object& o, bool active) {
     if (o.activeSelf_ == active) return;
     o.activeSelf_ = active;
+    refreshAfterReparent(o);
+}
+
+void World::refreshAfterReparent(Object& o) {
     Object* p = o.parent();
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
+    applyActivation(on, off);
+}
+
+void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off) {
     for (Object* x : off) callDisable(*x);
     for (Object* x : on) {
         if (!x->awakeDone_) {
@@ -327,7 +339,9 @@ void World::finalizeDestroys() {
     // Delayed destroys whose time has come join this frame's queue.
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (delayedDestroys_[i].due <= time_.time) {
-            if (Object* o = resolve(delayedDestroys_[i].object)) Destroy(o);
+            const DelayedDestroy& d = delayedDestroys_[i];
+            if (d.componentSerial != 0) componentDestroyQueue_.push_back({d.object, d.componentSerial});
+            else if (Object* o = resolve(d.object)) Destroy(o);
             delayedDestroys_[i] = delayedDestroys_.back();
             delayedDestroys_.pop_back();
         } else {

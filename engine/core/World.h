@@ -82,7 +82,7 @@ public:
 
     // Takes effect at the end of the frame; a delay counts scaled seconds.
     void Destroy(Object* object, float delay = 0);
-    void Destroy(Component* component);
+    void Destroy(Component* component, float delay = 0);
     void DontDestroyOnLoad(Object* object);
 
     // --- scenes ---
@@ -116,6 +116,8 @@ private:
     friend class Object;
     friend class Component;
     void setActive(Object& o, bool active);
+    void refreshAfterReparent(Object& o);
+    void applyActivation(std::vector<Object*>& on, std::vector<Object*>& off);
     void refreshActive(Object& o, bool parentActive, std::vector<Object*>& becameActive, std::vector<Object*>& becameInactive);
     void callEnable(Object& o);
     void callDisable(Object& o);
@@ -143,6 +145,7 @@ private:
     struct DelayedDestroy {
         ObjectId object;
         double due;
+        uint32_t componentSerial = 0;   // 0: the whole object
     };
 
     Services services_;
@@ -153,7 +156,6 @@ private:
     std::vector<ObjectId> roots_;
     size_t liveObjects_ = 0;
     std::vector<ObjectId> destroyQueue_;
-    std::vector<ComponentType const*> unused_;
     std::vector<std::pair<ObjectId, uint32_t>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Delayed> delayed_;

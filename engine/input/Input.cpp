@@ -66,6 +66,8 @@ void Input::beginFrame() {
     }
     queue_ = std::move(later);
     if (!held_ && !released_) overUi_ = false;
+    keyAxes_.x = (keyHeld("d") || keyHeld("right") ? 1.f : 0.f) - (keyHeld("a") || keyHeld("left") ? 1.f : 0.f);
+    keyAxes_.y = (keyHeld("w") || keyHeld("up") ? 1.f : 0.f) - (keyHeld("s") || keyHeld("down") ? 1.f : 0.f);
 }
 
 bool Input::keyHeld(std::string_view name) const {
@@ -83,9 +85,7 @@ float Input::axis(std::string_view name) const {
     float v = h ? virtual_.x : virtual_.y;
     if (virtual_.x != 0 || virtual_.y != 0) return v;
     if (override_.x != 0 || override_.y != 0) return h ? override_.x : override_.y;
-    float k = 0;
-    if (h) k = (keyHeld("d") || keyHeld("right") ? 1.f : 0.f) - (keyHeld("a") || keyHeld("left") ? 1.f : 0.f);
-    else k = (keyHeld("w") || keyHeld("up") ? 1.f : 0.f) - (keyHeld("s") || keyHeld("down") ? 1.f : 0.f);
+    float k = h ? keyAxes_.x : keyAxes_.y;
     if (k != 0) return k;
     float s = h ? stick_.x : stick_.y;
     return std::abs(s) < 0.15f ? 0.f : s;   // dead zone: a resting stick must not drift the fighter

@@ -69,6 +69,7 @@ private:
     std::vector<std::string> keysPressed_;
     std::string typed_;
     glm::vec2 stick_{0}, override_{0}, virtual_{0};
+    glm::vec2 keyAxes_{0};   // WASD and arrows, worked out once per frame
 };
 
 }  // namespace tb

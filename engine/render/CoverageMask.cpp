@@ -20,25 +20,29 @@ struct Crossing {
     int winding;
 };
 
-// Adds weight * (the part of [xa, xb) inside each pixel) to a row of pixel coverages.
-void addSpan(float* row, int width, float xa, float xb, float weight) {
+// Adds weight * (the part of [xa, xb) inside each pixel) to a row. The two end pixels are added to
+// directly; the whole pixels between go into a running-sum row as a +weight / -weight pair, so a
+// long span costs the same as a short one.
+void addSpan(float* partial, float* runs, int width, float xa, float xb, float weight) {
     xa = std::max(xa, 0.f);
     xb = std::min(xb, static_cast<float>(width));
     if (xb <= xa) return;
     const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
     if (ia == ib) {
-        row[ia] += (xb - xa) * weight;
+        partial[ia] += (xb - xa) * weight;
         return;
     }
-    row[ia] += (ia + 1 - xa) * weight;
-    for (int i = ia + 1; i < ib; ++i) row[i] += weight;
-    if (ib < width) row[ib] += (xb - ib) * weight;
+    partial[ia] += (ia + 1 - xa) * weight;
+    runs[ia + 1] += weight;
+    runs[ib] -= weight;
+    if (ib < width) partial[ib] += (xb - ib) * weight;
 }
 
 }  // namespace
 
 CoverageMask::CoverageMask(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       coverage_(static_cast<size_t>(width_) * height_, 0.f) {}
 
 void CoverageMask::fill(const Path& path, FillRule rule) {
@@ -60,11 +64,14 @@ void CoverageMask::fill(const Path& path, FillRule rule) {
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
 
     const float weight = 1.f / kSubRows;
+    std::vector<float> runs(static_cast<size_t>(width_) + 1);
     std::vector<const Edge*> active;
     std::vector<Crossing> crossings;
     size_t next = 0;
     for (int py = 0; py < height_; ++py) {
+        if (active.empty() && (next == edges.size() || edges[next].y0 >= py + 1)) continue;  // nothing here
         float* row = coverage_.data() + static_cast<size_t>(py) * width_;
+        std::fill(runs.begin(), runs.end(), 0.f);
         for (int s = 0; s < kSubRows; ++s) {
             const float y = py + (s + 0.5f) * weight;
             while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
@@ -80,10 +87,14 @@ void CoverageMask::fill(const Path& path, FillRule rule) {
             for (size_t i = 0; i + 1 < crossings.size(); ++i) {
                 winding += crossings[i].winding;
                 const bool inside = rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0;
-                if (inside) addSpan(row, width_, crossings[i].x, crossings[i + 1].x, weight);
+                if (inside) addSpan(row, runs.data(), width_, crossings[i].x, crossings[i + 1].x, weight);
             }
         }
-        for (int x = 0; x < width_; ++x) row[x] = std::min(row[x], 1.f);
+        float run = 0;
+        for (int x = 0; x < width_; ++x) {
+            run += runs[x];
+            row[x] = std::min(row[x] + run, 1.f);
+        }
     }
 }
 

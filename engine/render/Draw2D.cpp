@@ -182,8 +182,8 @@ void fillConvexPolygon(RenderDevice& device, std::span<const glm::vec2> points, 
     mesh.draw(device);
 }
 
-void drawPolyline(RenderDevice& device, std::span<const glm::vec2> points, float width, Color color, LineJoin join,
-                  bool closed) {
+void drawPolyline(RenderDevice& device, std::span<const glm::vec2> points, float width, Color color,
+                  LineJoin join, bool closed) {
     if (width <= 0) return;
     std::vector<glm::vec2>& pts = distinctPoints(points);
     if (closed && pts.size() > 2 && glm::distance(pts.front(), pts.back()) <= 1e-3f) pts.pop_back();
@@ -209,11 +209,13 @@ void drawPolyline(RenderDevice& device, std::span<const glm::vec2> points, float
                 continue;
             }
             // Bevel: the triangle between the two segment ends on the outer side of the turn.
-            const glm::vec2 d0 = glm::normalize(p - pts[(i + n - 1) % n]), d1 = glm::normalize(pts[(i + 1) % n] - p);
+            const glm::vec2 d0 = glm::normalize(p - pts[(i + n - 1) % n]),
+                            d1 = glm::normalize(pts[(i + 1) % n] - p);
             const float cross = d0.x * d1.y - d0.y * d1.x;
             if (std::abs(cross) < 1e-6f) continue;
             const float side = cross > 0 ? -1.f : 1.f;
-            const glm::vec2 wedge[3] = {p, p + perpendicular(d0) * side * hw, p + perpendicular(d1) * side * hw};
+            const glm::vec2 wedge[3] = {p, p + perpendicular(d0) * side * hw,
+                                        p + perpendicular(d1) * side * hw};
             addConvex(mesh, wedge, c);
         }
     }

@@ -19,7 +19,9 @@ struct Image {
 
     bool empty() const { return width <= 0 || height <= 0; }
     // Unchecked: x in [0, width), y in [0, height).
-    const uint8_t* pixel(int x, int y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const uint8_t* pixel(int x, int y) const {
+        return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    }
     uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
     Color colorAt(int x, int y) const;
 };

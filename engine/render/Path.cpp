@@ -60,7 +60,8 @@ Path::Contour Path::roundedRect(float x, float y, float w, float h, float radius
     if (r <= 0) return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     const int perQuarter = std::max(2, segmentsForRadius(r, tolerance) / 4);
     // Corner centres in clockwise order starting top-right, each sweeping its quarter.
-    const glm::vec2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+    const glm::vec2 centres[4] = {
+        {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
     Contour c;
     c.reserve(4 * (perQuarter + 1));
     for (int corner = 0; corner < 4; ++corner) {
@@ -95,7 +96,8 @@ void Path::addWound(Contour contour) {
     contours_.push_back(std::move(contour));
 }
 
-void Path::addStroke(const Contour& input, bool closed, float width, LineJoin join, LineCap cap, float tolerance) {
+void Path::addStroke(const Contour& input, bool closed, float width, LineJoin join, LineCap cap,
+                     float tolerance) {
     const float hw = width * 0.5f;
     if (hw <= 0) return;
     const Contour pts = withoutRepeats(input, closed);

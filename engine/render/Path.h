@@ -19,7 +19,8 @@ public:
     // Contours of common shapes, clockwise on screen, without the closing point repeated.
     static Contour ellipse(glm::vec2 centre, float rx, float ry, float tolerance = kFineTolerance);
     // radius is clamped to half the shorter side.
-    static Contour roundedRect(float x, float y, float w, float h, float radius, float tolerance = kFineTolerance);
+    static Contour roundedRect(float x, float y, float w, float h, float radius,
+                               float tolerance = kFineTolerance);
     // Rotates every point about centre; degrees, clockwise on screen.
     static void rotate(Contour& contour, glm::vec2 centre, float degrees);
     // Edge segments per full turn so a circle of this radius stays within tolerance.

@@ -31,7 +31,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
     if (window_) {
         backendName_ = "window/" + rendererName(renderer_);
         useFrameTexture_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-        if (!useFrameTexture_) spdlog::warn("render: {} has no render targets; readPixels will fail", backendName_);
+        if (!useFrameTexture_)
+            spdlog::warn("render: {} has no render targets; readPixels will fail", backendName_);
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     } else {
         backendName_ = "offscreen/" + rendererName(renderer_);
@@ -59,8 +60,8 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
                      maxTextureWidth_, maxTextureHeight_);
         return 0;
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image.width, image.height);
     if (!texture) {
         spdlog::warn("render: cannot create a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return 0;
@@ -99,8 +100,8 @@ void SdlRenderDevice::refreshWindowTarget() {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!frame_) {
-            spdlog::warn("render: cannot create a {}x{} frame texture ({}); drawing straight to the window", w, h,
-                         SDL_GetError());
+            spdlog::warn("render: cannot create a {}x{} frame texture ({}); drawing straight to the window",
+                         w, h, SDL_GetError());
             useFrameTexture_ = false;
             return;
         }
@@ -119,8 +120,8 @@ void SdlRenderDevice::beginFrame(Color clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderDevice::drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
-                                    int indexCount) {
+void SdlRenderDevice::drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0) return;
     SDL_Texture* sdlTexture = nullptr;
     if (texture != 0) {

@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxSpriteSide = 4096;
+constexpr int kMaxSpriteSide = 2048;  // rasterising keeps ~24 bytes per pixel around for a moment
 constexpr float kDefaultOutlineWidth = 2.f;
 
 // ---- parsing ---------------------------------------------------------------------------------
@@ -44,7 +44,8 @@ std::string child(const std::string& pointer, size_t index) { return pointer + "
 // Collects problems for one file; every check reports here and carries on, so one pass lists all.
 class Reader {
 public:
-    Reader(std::vector<ContentProblem>& problems, const std::string& file) : problems_(problems), file_(file) {}
+    Reader(std::vector<ContentProblem>& problems, const std::string& file)
+        : problems_(problems), file_(file) {}
 
     void problem(const std::string& pointer, std::string message) {
         problems_.push_back(ContentProblem{file_, pointer, std::move(message)});
@@ -52,7 +53,8 @@ public:
     }
     int count() const { return count_; }
 
-    void checkKeys(const json& obj, std::initializer_list<std::string_view> allowed, const std::string& pointer) {
+    void checkKeys(const json& obj, std::initializer_list<std::string_view> allowed,
+                   const std::string& pointer) {
         for (const auto& [key, value] : obj.items()) {
             if (key == "comment") continue;  // JSON has no comments, so authors get a key for notes
             if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
@@ -171,7 +173,8 @@ public:
         }
         const bool hasStart = v.contains("start"), hasEnd = v.contains("end");
         if (hasStart != hasEnd) {
-            problem(child(pointer, hasStart ? "end" : "start"), "a gradient needs both start and end, or neither");
+            problem(child(pointer, hasStart ? "end" : "start"),
+                    "a gradient needs both start and end, or neither");
             ok = false;
         } else if (hasStart) {
             p.start = point(v["start"], child(pointer, "start"));
@@ -233,7 +236,8 @@ std::optional<ShapeDef> readShape(const json& obj, const std::string& pointer, R
     ShapeDef s;
     if (type == "rect") {
         s.type = ShapeType::Rect;
-        r.checkKeys(obj, {"type", "x", "y", "w", "h", "radius", "rotation", "fill", "outline", "outlineWidth"},
+        r.checkKeys(obj,
+                    {"type", "x", "y", "w", "h", "radius", "rotation", "fill", "outline", "outlineWidth"},
                     pointer);
         r.number(obj, "x", pointer, s.x, true);
         r.number(obj, "y", pointer, s.y, true);
@@ -251,7 +255,8 @@ std::optional<ShapeDef> readShape(const json& obj, const std::string& pointer, R
         readFillAndOutline(obj, pointer, s, r);
     } else if (type == "ellipse") {
         s.type = ShapeType::Ellipse;
-        r.checkKeys(obj, {"type", "cx", "cy", "rx", "ry", "rotation", "fill", "outline", "outlineWidth"}, pointer);
+        r.checkKeys(obj, {"type", "cx", "cy", "rx", "ry", "rotation", "fill", "outline", "outlineWidth"},
+                    pointer);
         r.number(obj, "cx", pointer, s.cx, true);
         r.number(obj, "cy", pointer, s.cy, true);
         r.number(obj, "rx", pointer, s.rx, true, 0);
@@ -270,10 +275,11 @@ std::optional<ShapeDef> readShape(const json& obj, const std::string& pointer, R
         readFillAndOutline(obj, pointer, s, r);
     } else if (type == "polygon") {
         s.type = ShapeType::Polygon;
-        r.checkKeys(obj, {"type", "points", "fillRule", "rotation", "fill", "outline", "outlineWidth"}, pointer);
+        r.checkKeys(obj, {"type", "points", "fillRule", "rotation", "fill", "outline", "outlineWidth"},
+                    pointer);
         r.points(obj, "points", pointer, 3, s.points);
-        r.choice<FillRule>(obj, "fillRule", pointer, {{"nonzero", FillRule::NonZero}, {"evenodd", FillRule::EvenOdd}},
-                           s.fillRule);
+        r.choice<FillRule>(obj, "fillRule", pointer,
+                           {{"nonzero", FillRule::NonZero}, {"evenodd", FillRule::EvenOdd}}, s.fillRule);
         r.number(obj, "rotation", pointer, s.rotation, false);
         readFillAndOutline(obj, pointer, s, r);
     } else if (type == "line") {
@@ -286,14 +292,15 @@ std::optional<ShapeDef> readShape(const json& obj, const std::string& pointer, R
         } else {
             r.problem(child(pointer, "color"), "missing \"color\"");
         }
-        r.choice<LineJoin>(obj, "join", pointer,
-                           {{"miter", LineJoin::Miter}, {"round", LineJoin::Round}, {"bevel", LineJoin::Bevel}},
-                           s.join);
+        r.choice<LineJoin>(
+            obj, "join", pointer,
+            {{"miter", LineJoin::Miter}, {"round", LineJoin::Round}, {"bevel", LineJoin::Bevel}}, s.join);
         r.choice<LineCap>(obj, "cap", pointer,
-                          {{"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}}, s.cap);
+                          {{"butt", LineCap::Butt}, {"round", LineCap::Round}, {"square", LineCap::Square}},
+                          s.cap);
     } else {
-        r.problem(child(pointer, "type"),
-                  "unknown shape type \"" + type + "\" (expected rect, circle, ellipse, ring, polygon or line)");
+        r.problem(child(pointer, "type"), "unknown shape type \"" + type +
+                                              "\" (expected rect, circle, ellipse, ring, polygon or line)");
         return std::nullopt;
     }
     return s;
@@ -363,40 +370,41 @@ struct ShapeGeometry {
 ShapeGeometry geometryOf(const ShapeDef& s) {
     ShapeGeometry g;
     switch (s.type) {
-    case ShapeType::Rect: {
-        Path::Contour c = Path::roundedRect(s.x, s.y, s.w, s.h, s.radius);
-        Path::rotate(c, {s.x + s.w * 0.5f, s.y + s.h * 0.5f}, s.rotation);
-        g.edges.push_back(std::move(c));
-        break;
-    }
-    case ShapeType::Circle:
-        g.edges.push_back(Path::ellipse({s.cx, s.cy}, s.radius, s.radius));
-        break;
-    case ShapeType::Ellipse: {
-        Path::Contour c = Path::ellipse({s.cx, s.cy}, s.rx, s.ry);
-        Path::rotate(c, {s.cx, s.cy}, s.rotation);
-        g.edges.push_back(std::move(c));
-        break;
-    }
-    case ShapeType::Ring:
-        g.edges.push_back(Path::ellipse({s.cx, s.cy}, s.radius, s.radius));
-        if (s.radius - s.thickness > 0) {
-            g.edges.push_back(Path::ellipse({s.cx, s.cy}, s.radius - s.thickness, s.radius - s.thickness));
+        case ShapeType::Rect: {
+            Path::Contour c = Path::roundedRect(s.x, s.y, s.w, s.h, s.radius);
+            Path::rotate(c, {s.x + s.w * 0.5f, s.y + s.h * 0.5f}, s.rotation);
+            g.edges.push_back(std::move(c));
+            break;
         }
-        g.rule = FillRule::EvenOdd;
-        break;
-    case ShapeType::Polygon: {
-        Path::Contour c = s.points;
-        Bounds b;
-        for (glm::vec2 p : c) b.add(p);
-        Path::rotate(c, (b.min + b.max) * 0.5f, s.rotation);
-        g.edges.push_back(std::move(c));
-        g.rule = s.fillRule;
-        break;
-    }
-    case ShapeType::Line:
-        g.fill.addStroke(s.points, false, s.lineWidth, s.join, s.cap);
-        return g;  // a line is all stroke: it has no outline of its own
+        case ShapeType::Circle:
+            g.edges.push_back(Path::ellipse({s.cx, s.cy}, s.radius, s.radius));
+            break;
+        case ShapeType::Ellipse: {
+            Path::Contour c = Path::ellipse({s.cx, s.cy}, s.rx, s.ry);
+            Path::rotate(c, {s.cx, s.cy}, s.rotation);
+            g.edges.push_back(std::move(c));
+            break;
+        }
+        case ShapeType::Ring:
+            g.edges.push_back(Path::ellipse({s.cx, s.cy}, s.radius, s.radius));
+            if (s.radius - s.thickness > 0) {
+                g.edges.push_back(
+                    Path::ellipse({s.cx, s.cy}, s.radius - s.thickness, s.radius - s.thickness));
+            }
+            g.rule = FillRule::EvenOdd;
+            break;
+        case ShapeType::Polygon: {
+            Path::Contour c = s.points;
+            Bounds b;
+            for (glm::vec2 p : c) b.add(p);
+            Path::rotate(c, (b.min + b.max) * 0.5f, s.rotation);
+            g.edges.push_back(std::move(c));
+            g.rule = s.fillRule;
+            break;
+        }
+        case ShapeType::Line:
+            g.fill.addStroke(s.points, false, s.lineWidth, s.join, s.cap);
+            return g;  // a line is all stroke: it has no outline of its own
     }
     for (const auto& c : g.edges) g.fill.addContour(c);
     return g;
@@ -411,7 +419,9 @@ void bleedIntoTransparent(Image& image, int passes) {
     std::vector<uint8_t> source;
     for (int pass = 0; pass < passes; ++pass) {
         source = image.rgba;
-        auto at = [&](int x, int y) { return source.data() + (static_cast<size_t>(y) * image.width + x) * 4; };
+        auto at = [&](int x, int y) {
+            return source.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+        };
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 if (at(x, y)[3] != 0 || (at(x, y)[0] | at(x, y)[1] | at(x, y)[2]) != 0) continue;
@@ -527,7 +537,8 @@ Image rasterize(const SpriteDef& def) {
             // A stroke twice as wide, centred on the edge and clipped by the fill, is exactly the
             // band just inside the edge: outlines stay crisp and never spill outside the shape.
             Path stroke;
-            for (const auto& c : g.edges) stroke.addStroke(c, true, shape.outlineWidth * 2, LineJoin::Miter, LineCap::Butt);
+            for (const auto& c : g.edges)
+                stroke.addStroke(c, true, shape.outlineWidth * 2, LineJoin::Miter, LineCap::Butt);
             outlineMask.fill(stroke, FillRule::NonZero);
             outlineMask.multiply(fillMask);
             composite(picture, outlineMask, *shape.outline, bounds);

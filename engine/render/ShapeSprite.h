@@ -31,13 +31,13 @@ enum class ShapeType { Rect, Circle, Ellipse, Ring, Polygon, Line };
 // One painted shape, in image pixels (y down). Which fields matter depends on the type.
 struct ShapeDef {
     ShapeType type = ShapeType::Rect;
-    float x = 0, y = 0, w = 0, h = 0;  // rect: top-left corner and size
-    float radius = 0;                  // rect: corner radius; circle and ring: outer radius
-    float cx = 0, cy = 0;              // circle, ellipse, ring: centre
-    float rx = 0, ry = 0;              // ellipse: radii
-    float thickness = 0;               // ring: from the outer radius inwards
-    std::vector<glm::vec2> points;     // polygon, line
-    float rotation = 0;                // degrees, clockwise on screen, about the shape's own centre
+    float x = 0, y = 0, w = 0, h = 0;       // rect: top-left corner and size
+    float radius = 0;                       // rect: corner radius; circle and ring: outer radius
+    float cx = 0, cy = 0;                   // circle, ellipse, ring: centre
+    float rx = 0, ry = 0;                   // ellipse: radii
+    float thickness = 0;                    // ring: from the outer radius inwards
+    std::vector<glm::vec2> points;          // polygon, line
+    float rotation = 0;                     // degrees, clockwise on screen, about the shape's own centre
     FillRule fillRule = FillRule::NonZero;  // polygon
     std::optional<Paint> fill;              // for a line: its colour
     std::optional<Paint> outline;
@@ -49,9 +49,9 @@ struct ShapeDef {
 
 struct SpriteDef {
     int width = 0, height = 0;
-    float pixelsPerUnit = 64;         // world size = pixel size / pixelsPerUnit
+    float pixelsPerUnit = 64;            // world size = pixel size / pixelsPerUnit
     float pivotX = 0.5f, pivotY = 0.5f;  // 0..1 of the image, y down; may lie outside for off-centre handles
-    std::vector<ShapeDef> shapes;     // painted in order
+    std::vector<ShapeDef> shapes;        // painted in order
 };
 
 // "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; nullopt for anything else.

@@ -1,7 +1,7 @@
 #include "engine/render/SpriteLibrary.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -55,15 +55,16 @@ bool SpriteLibrary::isValidName(std::string_view name) {
             continue;
         }
         const char ch = name[i];
-        const bool allowed = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                             ch == '_' || ch == '-' || ch == '.';
+        const bool allowed = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                             (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == '.';
         if (!allowed) return false;
     }
     return true;
 }
 
 const Sprite* SpriteLibrary::get(std::string_view name) {
-    if (auto it = entries_.find(name); it != entries_.end()) return it->second.loaded ? &it->second.sprite : nullptr;
+    if (auto it = entries_.find(name); it != entries_.end())
+        return it->second.loaded ? &it->second.sprite : nullptr;
     Entry& entry = entries_[std::string(name)];
     if (!isValidName(name)) {
         spdlog::warn("sprites: refusing sprite name \"{}\"", name);
@@ -80,12 +81,13 @@ bool SpriteLibrary::load(const std::string& name, Sprite& out) {
     if (fs::is_regular_file(jsonPath, ec)) {
         std::vector<ContentProblem> problems;
         std::optional<SpriteDef> def;
-        if (auto json = readJson(jsonPath, problems)) def = parseSpriteDef(*json, problems, jsonPath.string());
+        if (auto json = readJson(jsonPath, problems))
+            def = parseSpriteDef(*json, problems, jsonPath.string());
         for (const ContentProblem& p : problems) spdlog::warn("sprites: {}", p.toString());
         if (!def) return false;
         const Image image = rasterize(*def);
-        out = Sprite{device_.createTexture(image), def->width, def->height, def->pixelsPerUnit, def->pivotX,
-                     def->pivotY};
+        out = Sprite{device_.createTexture(image), def->width,  def->height,
+                     def->pixelsPerUnit,           def->pivotX, def->pivotY};
         spdlog::debug("sprites: rasterised {} ({}x{})", name, def->width, def->height);
         return out.texture != 0;
     }
@@ -96,8 +98,8 @@ bool SpriteLibrary::load(const std::string& name, Sprite& out) {
             spdlog::warn("sprites: {}: {}", pngPath.string(), error);
             return false;
         }
-        out = Sprite{device_.createTexture(*image), image->width, image->height, kDefaultPngPixelsPerUnit, 0.5f,
-                     0.5f};
+        out = Sprite{device_.createTexture(*image), image->width, image->height,
+                     kDefaultPngPixelsPerUnit,      0.5f,         0.5f};
         return out.texture != 0;
     }
     spdlog::warn("sprites: no sprite \"{}\" (looked for {} and .png)", name, jsonPath.string());
@@ -119,8 +121,8 @@ std::vector<std::string> SpriteLibrary::names() const {
         if (entry.loaded) found.insert(name);
     }
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const fs::path& path = it->path();
         if (path.extension() != ".json" && path.extension() != ".png") continue;
@@ -140,7 +142,8 @@ bool SpriteLibrary::registerImage(std::string name, const Image& image, float pi
     if (texture == 0) return false;
     Entry& entry = entries_[std::move(name)];
     if (entry.loaded) device_.destroyTexture(entry.sprite.texture);
-    entry.sprite = Sprite{texture, image.width, image.height, pixelsPerUnit > 0 ? pixelsPerUnit : 1.f, pivotX, pivotY};
+    entry.sprite =
+        Sprite{texture, image.width, image.height, pixelsPerUnit > 0 ? pixelsPerUnit : 1.f, pivotX, pivotY};
     entry.loaded = true;
     return true;
 }
@@ -148,8 +151,8 @@ bool SpriteLibrary::registerImage(std::string name, const Image& image, float pi
 void SpriteLibrary::checkAll(std::vector<ContentProblem>& problems) const {
     std::error_code ec;
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(dir_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());

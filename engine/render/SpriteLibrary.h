@@ -13,9 +13,10 @@ namespace tb {
 
 struct Sprite {
     TextureId texture = 0;
-    int width = 0, height = 0;           // pixels
-    float pixelsPerUnit = 64;            // world size = pixel size / pixelsPerUnit
-    float pivotX = 0.5f, pivotY = 0.5f;  // 0..1 of the image, y down: the point placed at the object's position
+    int width = 0, height = 0;  // pixels
+    float pixelsPerUnit = 64;   // world size = pixel size / pixelsPerUnit
+    float pivotX = 0.5f,
+          pivotY = 0.5f;  // 0..1 of the image, y down: the point placed at the object's position
 
     float worldWidth() const { return width / pixelsPerUnit; }
     float worldHeight() const { return height / pixelsPerUnit; }

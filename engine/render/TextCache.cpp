@@ -29,7 +29,8 @@ Layout layoutText(TTF_Font* plain, std::string_view utf8, int outline) {
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
-        l.lines.emplace_back(utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        l.lines.emplace_back(
+            utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -55,7 +56,9 @@ void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, SDL_BlendMode mode) 
 }  // namespace
 
 TextCache::TextCache(RenderDevice& device, std::string fontsDir, size_t capacity, int64_t pixelBudget)
-    : device_(device), fontsDir_(std::move(fontsDir)), capacity_(std::max<size_t>(capacity, 1)),
+    : device_(device),
+      fontsDir_(std::move(fontsDir)),
+      capacity_(std::max<size_t>(capacity, 1)),
       pixelBudget_(pixelBudget) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) spdlog::warn("text: SDL_ttf failed to start: {}", TTF_GetError());
@@ -107,24 +110,28 @@ TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, i
     TextTexture result{0, l.box.width, l.box.height};
     if (l.box.width == 0) return result;
 
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, l.box.width, l.box.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, l.box.width, l.box.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) return result;
     // Transparent white, so linear filtering at glyph edges blends towards white, not black. Outlined
     // text has black around every glyph anyway.
-    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, outline > 0 ? 0 : 255, outline > 0 ? 0 : 255,
-                                              outline > 0 ? 0 : 255, 0));
+    SDL_FillRect(
+        canvas, nullptr,
+        SDL_MapRGBA(canvas->format, outline > 0 ? 0 : 255, outline > 0 ? 0 : 255, outline > 0 ? 0 : 255, 0));
     for (size_t i = 0; i < l.lines.size(); ++i) {
         if (l.widths[i] == 0) continue;
         const int spare = l.maxWidth - l.widths[i];
         const int x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? spare / 2 : spare;
         const int y = static_cast<int>(i) * l.lineSkip;
         if (outlined) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(outlined, l.lines[i].c_str(), SDL_Color{0, 0, 0, 255})) {
+            if (SDL_Surface* s =
+                    TTF_RenderUTF8_Blended(outlined, l.lines[i].c_str(), SDL_Color{0, 0, 0, 255})) {
                 blit(s, canvas, x, y, SDL_BLENDMODE_BLEND);
                 SDL_FreeSurface(s);
             }
         }
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(plain, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended(plain, l.lines[i].c_str(), SDL_Color{255, 255, 255, 255})) {
             // Lines never overlap, so plain text is copied as it is; over an outline it is blended.
             blit(s, canvas, x + outline, y + outline, outlined ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_FreeSurface(s);
@@ -137,7 +144,8 @@ TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, i
     image.rgba.resize(static_cast<size_t>(canvas->w) * canvas->h * 4);
     SDL_LockSurface(canvas);
     for (int row = 0; row < canvas->h; ++row) {
-        std::memcpy(image.pixel(0, row), static_cast<const uint8_t*>(canvas->pixels) + static_cast<size_t>(row) * canvas->pitch,
+        std::memcpy(image.pixel(0, row),
+                    static_cast<const uint8_t*>(canvas->pixels) + static_cast<size_t>(row) * canvas->pitch,
                     static_cast<size_t>(canvas->w) * 4);
     }
     SDL_UnlockSurface(canvas);
@@ -146,7 +154,8 @@ TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, i
     return result;
 }
 
-const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bold, int outline, TextAlign align) {
+const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bold, int outline,
+                                  TextAlign align) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     outline = std::clamp(outline, 0, kMaxOutline);
     std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(outline) +

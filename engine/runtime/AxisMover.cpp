@@ -9,8 +9,10 @@ namespace tb {
 
 void AxisMover::Describe(TypeBuilder<AxisMover>& t) { t.field("speed", &AxisMover::speed); }
 
+void AxisMover::Awake() { body_ = Ref<Rigidbody2D>(gameObject().GetComponent<Rigidbody2D>()); }
+
 void AxisMover::FixedUpdate() {
-    auto* rb = gameObject().GetComponent<Rigidbody2D>();
+    Rigidbody2D* rb = body_.get();
     if (!rb || !world().services().input) return;
     glm::vec2 a{world().input().axis("Horizontal"), world().input().axis("Vertical")};
     if (a.x != 0 || a.y != 0) rb->setVelocity(a * speed);

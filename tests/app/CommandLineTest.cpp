@@ -15,8 +15,7 @@ struct RunResult {
 };
 
 RunResult run(const std::string& args) {
-    const char* exe = std::getenv("TB_BINARY");
-    std::string cmd = std::string(exe ? exe : "tetherblade") + " " + args + " 2>&1";
+    std::string cmd = std::string(TB_BINARY_PATH) + " " + args + " 2>&1";
     RunResult r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -29,7 +28,6 @@ RunResult run(const std::string& args) {
 }
 
 TEST(CommandLine, UnknownOptionsAndValuesAreUsageErrors) {
-    if (!std::getenv("TB_BINARY")) GTEST_SKIP() << "TB_BINARY not set";
     struct Case {
         const char* args;
         int status;
@@ -41,7 +39,6 @@ TEST(CommandLine, UnknownOptionsAndValuesAreUsageErrors) {
 }
 
 TEST(CommandLine, HeadlessRunWithControlAnswersEveryLine) {
-    if (!std::getenv("TB_BINARY")) GTEST_SKIP() << "TB_BINARY not set";
     RunResult r = run("--headless --memory-profile --scene EngineDemo --control <<'EOF'\n"
                 "{\"cmd\":\"state\"}\n"
                 "garbage\n"
@@ -55,7 +52,6 @@ TEST(CommandLine, HeadlessRunWithControlAnswersEveryLine) {
 }
 
 TEST(CommandLine, UnknownSceneIsRefusedClearly) {
-    if (!std::getenv("TB_BINARY")) GTEST_SKIP() << "TB_BINARY not set";
     RunResult r = run("--headless --memory-profile --scene ../../etc/passwd --frames 1");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("no scene"), std::string::npos) << r.out;

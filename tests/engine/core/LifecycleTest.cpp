@@ -235,3 +235,22 @@ TEST_F(Lifecycle, SceneLoadReplacesEverythingButPersistentObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, ComponentsCanBeRemovedNowOrLater) {
+    Object* a = tw.world->Find("A");
+    auto* first = a->GetComponent<Probe>();
+    auto* later = a->AddComponent<Probe>();
+    Ref<Probe> firstRef(first), laterRef(later);
+    tw.world->Destroy(first);
+    tw.world->Destroy(later, 0.5f);
+    tw.frames(1);
+    EXPECT_FALSE(firstRef);
+    EXPECT_TRUE(laterRef);
+    EXPECT_TRUE(ObjRef(a)) << "the object stays";
+    tw.frames(40);
+    EXPECT_FALSE(laterRef);
+}
+
+}  // namespace

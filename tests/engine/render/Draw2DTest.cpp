@@ -43,18 +43,40 @@ TEST_F(Draw2DTest, ShapesCoverTheirInsideAndFadeAtTheEdge) {
     const std::vector<glm::vec2> square{{12, 12}, {52, 12}, {52, 52}, {12, 52}};
     const std::vector<glm::vec2> triangle{{32, 6}, {58, 54}, {6, 54}};
     const Case cases[] = {
-        {"circle", [](RenderDevice& d) { fillCircle(d, {32, 32}, 20, kWhite); }, {{32, 32}, {32, 14}, {44, 44}},
-         {{32, 8}, {5, 5}, {50, 50}}, true},
-        {"circle outline", [](RenderDevice& d) { strokeCircle(d, {32, 32}, 20, 4, kWhite); }, {{32, 12}, {51, 32}},
-         {{32, 32}, {32, 6}}, true},
-        {"diagonal line", [&](RenderDevice& d) { drawPolyline(d, diagonal, 6, kWhite); }, {{32, 24}, {10, 9}},
-         {{32, 34}, {32, 14}, {60, 42}}, false},
-        {"closed square", [&](RenderDevice& d) { drawPolyline(d, square, 4, kWhite, LineJoin::Miter, true); },
-         {{12, 12}, {52, 12}, {52, 52}, {12, 52}, {32, 12}}, {{32, 32}, {32, 20}, {32, 4}}, false},
-        {"triangle", [&](RenderDevice& d) { fillConvexPolygon(d, triangle, kWhite); }, {{32, 40}, {32, 12}},
-         {{10, 10}, {54, 10}}, false},
-        {"rounded rect", [](RenderDevice& d) { drawRoundedRect(d, 8, 8, 48, 48, 12, kWhite); }, {{32, 32}, {9, 32}},
-         {{9, 9}, {54, 54}}, true},
+        {"circle",
+         [](RenderDevice& d) {
+             fillCircle(d, {32, 32}, 20, kWhite);
+         },
+         {{32, 32}, {32, 14}, {44, 44}},
+         {{32, 8}, {5, 5}, {50, 50}},
+         true},
+        {"circle outline",
+         [](RenderDevice& d) {
+             strokeCircle(d, {32, 32}, 20, 4, kWhite);
+         },
+         {{32, 12}, {51, 32}},
+         {{32, 32}, {32, 6}},
+         true},
+        {"diagonal line",
+         [&](RenderDevice& d) { drawPolyline(d, diagonal, 6, kWhite); },
+         {{32, 24}, {10, 9}},
+         {{32, 34}, {32, 14}, {60, 42}},
+         false},
+        {"closed square",
+         [&](RenderDevice& d) { drawPolyline(d, square, 4, kWhite, LineJoin::Miter, true); },
+         {{12, 12}, {52, 12}, {52, 52}, {12, 52}, {32, 12}},
+         {{32, 32}, {32, 20}, {32, 4}},
+         false},
+        {"triangle",
+         [&](RenderDevice& d) { fillConvexPolygon(d, triangle, kWhite); },
+         {{32, 40}, {32, 12}},
+         {{10, 10}, {54, 10}},
+         false},
+        {"rounded rect",
+         [](RenderDevice& d) { drawRoundedRect(d, 8, 8, 48, 48, 12, kWhite); },
+         {{32, 32}, {9, 32}},
+         {{9, 9}, {54, 54}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,8 @@ TEST(Png, RoundTripKeepsEveryByte) {
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             uint8_t* p = image.pixel(x, y);
-            p[0] = uint8_t(x * 36), p[1] = uint8_t(y * 60), p[2] = uint8_t(255 - x * 10), p[3] = uint8_t(x * y * 10);
+            p[0] = uint8_t(x * 36), p[1] = uint8_t(y * 60), p[2] = uint8_t(255 - x * 10),
+            p[3] = uint8_t(x * y * 10);
         }
     }
     const std::string path = dir.file("round.png");

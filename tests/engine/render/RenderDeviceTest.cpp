@@ -121,7 +121,9 @@ TEST_P(RenderDeviceTest, TexturedQuadTurnsWithItsCorners) {
     }
 
     // Tinting multiplies: the white quadrant takes the tint, the red one loses its red under cyan.
-    const Image tinted = frame(kBlack, [&] { drawQuad(*device, id, {tl, tr, br, bl}, UvRect{}, Color{0, 1, 1, 1}); });
+    const Image tinted = frame(kBlack, [&] {
+        drawQuad(*device, id, {tl, tr, br, bl}, UvRect{}, Color{0, 1, 1, 1});
+    });
     EXPECT_TRUE(pixelNear(tinted, 24, 40, {0, 255, 255, 255}, 8));
     EXPECT_TRUE(pixelNear(tinted, 24, 24, {0, 0, 0, 255}, 8));
     device->destroyTexture(id);
@@ -168,28 +170,32 @@ TEST(OffscreenRenderDevice, NeedsNoVideoSubsystem) {
 TEST(WindowRenderDevice, FollowsTheWindowSize) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 40, 30, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    ASSERT_NE(window, nullptr);
-    {
-        auto device = makeWindowRenderDevice(window, false, true);
-        ASSERT_NE(device, nullptr);
-        EXPECT_EQ(device->backendName().rfind("window/", 0), 0u) << device->backendName();
-        device->beginFrame(kBlack);
-        device->endFrame();
-        EXPECT_EQ(device->width(), 40);
-        EXPECT_EQ(device->height(), 30);
+    // Asking for acceleration where there is none (the dummy driver) falls back to software.
+    for (bool software : {true, false}) {
+        SCOPED_TRACE(software ? "software" : "accelerated");
+        SDL_Window* window = SDL_CreateWindow("test", 0, 0, 40, 30, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(window, nullptr);
+        {
+            auto device = makeWindowRenderDevice(window, false, software);
+            ASSERT_NE(device, nullptr);
+            EXPECT_EQ(device->backendName().rfind("window/", 0), 0u) << device->backendName();
+            device->beginFrame(kBlack);
+            device->endFrame();
+            EXPECT_EQ(device->width(), 40);
+            EXPECT_EQ(device->height(), 30);
 
-        SDL_SetWindowSize(window, 50, 20);
-        device->beginFrame(kWhite);
-        device->endFrame();
-        EXPECT_EQ(device->width(), 50);
-        EXPECT_EQ(device->height(), 20);
-        Image out;
-        ASSERT_TRUE(device->readPixels(out));
-        EXPECT_EQ(out.width, 50);
-        EXPECT_TRUE(pixelNear(out, 45, 15, {255, 255, 255, 255}));
+            SDL_SetWindowSize(window, 50, 20);
+            device->beginFrame(kWhite);
+            device->endFrame();
+            EXPECT_EQ(device->width(), 50);
+            EXPECT_EQ(device->height(), 20);
+            Image out;
+            ASSERT_TRUE(device->readPixels(out));
+            EXPECT_EQ(out.width, 50);
+            EXPECT_TRUE(pixelNear(out, 45, 15, {255, 255, 255, 255}));
+        }
+        SDL_DestroyWindow(window);
     }
-    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

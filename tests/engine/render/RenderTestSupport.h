@@ -51,9 +51,9 @@ inline ::testing::AssertionResult pixelNear(const Image& image, int x, int y, st
     for (int i = 0; i < 4; ++i) {
         if (std::abs(p[i] - expected[i]) > tolerance) {
             return ::testing::AssertionFailure()
-                   << "pixel (" << x << ", " << y << ") is [" << int(p[0]) << ", " << int(p[1]) << ", " << int(p[2])
-                   << ", " << int(p[3]) << "], expected [" << expected[0] << ", " << expected[1] << ", "
-                   << expected[2] << ", " << expected[3] << "]";
+                   << "pixel (" << x << ", " << y << ") is [" << int(p[0]) << ", " << int(p[1]) << ", "
+                   << int(p[2]) << ", " << int(p[3]) << "], expected [" << expected[0] << ", " << expected[1]
+                   << ", " << expected[2] << ", " << expected[3] << "]";
         }
     }
     return ::testing::AssertionSuccess();

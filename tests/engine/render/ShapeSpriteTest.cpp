@@ -96,18 +96,21 @@ TEST(ParseSpriteDef, NamesFileAndPointerOfEveryMistake) {
     const Case cases[] = {
         {"[1, 2]", "", "expected a sprite object"},
         {R"({"pixelsPerUnit": 32, "shapes": []})", "/size", "missing"},
-        {R"({"size": [-1, 32], "pixelsPerUnit": 32, "shapes": []})", "/size", "1..4096"},
+        {R"({"size": [-1, 32], "pixelsPerUnit": 32, "shapes": []})", "/size", "1..2048"},
         {R"({"size": [32.5, 32], "pixelsPerUnit": 32, "shapes": []})", "/size", "whole pixels"},
-        {R"({"size": [32, 32], "pixelsPerUnit": "big", "shapes": []})", "/pixelsPerUnit", "expected a number"},
+        {R"({"size": [32, 32], "pixelsPerUnit": "big", "shapes": []})", "/pixelsPerUnit",
+         "expected a number"},
         {R"({"size": [32, 32], "pixelsPerUnit": 0, "shapes": []})", "/pixelsPerUnit", "more than 0"},
-        {R"({"size": [32, 32], "pixelsPerUnit": 32, "shapes": [], "colour": "#fff"})", "/colour", "unknown key"},
+        {R"({"size": [32, 32], "pixelsPerUnit": 32, "shapes": [], "colour": "#fff"})", "/colour",
+         "unknown key"},
         {R"({"size": [32, 32], "pixelsPerUnit": 32, "shapes": [], "pivot": [0.5]})", "/pivot", "[x, y]"},
         {R"({"size": [32, 32], "pixelsPerUnit": 32, "shapes": {}})", "/shapes", "array"},
         {SPRITE(R"({"type": "star", "fill": "#fff"})"), "/shapes/0/type", "unknown shape type \"star\""},
         {SPRITE(R"({"fill": "#fff"})"), "/shapes/0/type", "missing"},
         {SPRITE(R"({"type": "circle", "cx": 1, "cy": 1, "r": 1, "radius": 3, "fill": "#fff"})"),
          "/shapes/0/radius", "unknown key"},
-        {SPRITE(R"({"type": "circle", "cx": 1, "cy": 1, "r": 1, "fill": "#12"})"), "/shapes/0/fill", "bad colour"},
+        {SPRITE(R"({"type": "circle", "cx": 1, "cy": 1, "r": 1, "fill": "#12"})"), "/shapes/0/fill",
+         "bad colour"},
         {SPRITE(R"({"type": "circle", "cx": 1, "cy": 1, "r": 1, "fill": [256, 0, 0]})"), "/shapes/0/fill/0",
          "0..255"},
         {SPRITE(R"({"type": "circle", "cx": 1, "cy": 1, "r": 1, "fill": [255, 0]})"), "/shapes/0/fill",
@@ -125,18 +128,21 @@ TEST(ParseSpriteDef, NamesFileAndPointerOfEveryMistake) {
         {SPRITE(R"({"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#fff", "outline": "#000",
                     "outlineWidth": -2})"),
          "/shapes/0/outlineWidth", "negative"},
-        {SPRITE(R"({"type": "ring", "cx": 8, "cy": 8, "r": 4, "width": 5, "fill": "#fff"})"), "/shapes/0/width",
-         "wider than the radius"},
+        {SPRITE(R"({"type": "ring", "cx": 8, "cy": 8, "r": 4, "width": 5, "fill": "#fff"})"),
+         "/shapes/0/width", "wider than the radius"},
         {SPRITE(R"({"type": "polygon", "points": [[0, 0], [4, 4]], "fill": "#fff"})"), "/shapes/0/points",
          "at least 3"},
-        {SPRITE(R"({"type": "polygon", "points": [[0, 0], [4], [4, 0]], "fill": "#fff"})"), "/shapes/0/points/1",
-         "[x, y]"},
-        {SPRITE(R"({"type": "polygon", "points": [[0, 0], [4, 4], [4, 0]], "fill": "#fff", "fillRule": "odd"})"),
+        {SPRITE(R"({"type": "polygon", "points": [[0, 0], [4], [4, 0]], "fill": "#fff"})"),
+         "/shapes/0/points/1", "[x, y]"},
+        {SPRITE(
+             R"({"type": "polygon", "points": [[0, 0], [4, 4], [4, 0]], "fill": "#fff", "fillRule": "odd"})"),
          "/shapes/0/fillRule", "nonzero, evenodd"},
         {SPRITE(R"({"type": "line", "points": [[0, 0], [4, 4]], "width": 2})"), "/shapes/0/color", "missing"},
-        {SPRITE(R"({"type": "line", "points": [[0, 0], [4, 4]], "width": 2, "color": "#000", "fill": "#fff"})"),
+        {SPRITE(
+             R"({"type": "line", "points": [[0, 0], [4, 4]], "width": 2, "color": "#000", "fill": "#fff"})"),
          "/shapes/0/fill", "unknown key"},
-        {SPRITE(R"({"type": "line", "points": [[0, 0], [4, 4]], "width": 2, "color": "#000", "cap": "flat"})"),
+        {SPRITE(
+             R"({"type": "line", "points": [[0, 0], [4, 4]], "width": 2, "color": "#000", "cap": "flat"})"),
          "/shapes/0/cap", "butt, round, square"},
         {SPRITE(R"({"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": {"from": "#fff"}})"),
          "/shapes/0/fill/to", "missing gradient colour"},
@@ -182,21 +188,25 @@ TEST(Rasterize, EdgesAreCrispOnTheGridAndPartialBetween) {
     const Case cases[] = {{4.0f, 255}, {4.25f, 191}, {4.5f, 128}, {4.75f, 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edge);
-        const Image across = rasterize(
-            spriteOf(16, 16, json::array({{{"type", "rect"}, {"x", c.edge}, {"y", 2}, {"w", 8}, {"h", 12}, {"fill", "#fff"}}})));
+        const Image across = rasterize(spriteOf(
+            16, 16,
+            json::array(
+                {{{"type", "rect"}, {"x", c.edge}, {"y", 2}, {"w", 8}, {"h", 12}, {"fill", "#fff"}}})));
         EXPECT_NEAR(alpha(across, 4, 8), c.edgePixelAlpha, 2);
         EXPECT_EQ(alpha(across, 3, 8), 0);
         EXPECT_EQ(alpha(across, 8, 8), 255);
 
-        const Image down = rasterize(
-            spriteOf(16, 16, json::array({{{"type", "rect"}, {"x", 2}, {"y", c.edge}, {"w", 12}, {"h", 8}, {"fill", "#fff"}}})));
+        const Image down = rasterize(spriteOf(
+            16, 16,
+            json::array(
+                {{{"type", "rect"}, {"x", 2}, {"y", c.edge}, {"w", 12}, {"h", 8}, {"fill", "#fff"}}})));
         EXPECT_NEAR(alpha(down, 8, 4), c.edgePixelAlpha, 2);
         EXPECT_EQ(alpha(down, 8, 3), 0);
     }
 
     // Curves: a circle's rim is a band of partly covered pixels around a solid core.
-    const Image circle =
-        rasterize(spriteOf(32, 32, json::array({{{"type", "circle"}, {"cx", 16}, {"cy", 16}, {"r", 12}, {"fill", "#fff"}}})));
+    const Image circle = rasterize(spriteOf(
+        32, 32, json::array({{{"type", "circle"}, {"cx", 16}, {"cy", 16}, {"r", 12}, {"fill", "#fff"}}})));
     EXPECT_EQ(alpha(circle, 16, 16), 255);
     EXPECT_EQ(alpha(circle, 1, 1), 0);
     const int partial = test::countPixels(circle, [](const uint8_t* p) { return p[3] > 0 && p[3] < 255; });
@@ -205,25 +215,35 @@ TEST(Rasterize, EdgesAreCrispOnTheGridAndPartialBetween) {
 }
 
 TEST(Rasterize, OutlinesSitInsideTheShape) {
-    const Image img = rasterize(spriteOf(
-        32, 32,
-        json::array({{{"type", "rect"}, {"x", 0}, {"y", 0}, {"w", 32}, {"h", 32}, {"fill", "#f00"},
-                      {"outline", "#000"}, {"outlineWidth", 4}}})));
+    const Image img = rasterize(spriteOf(32, 32,
+                                         json::array({{{"type", "rect"},
+                                                       {"x", 0},
+                                                       {"y", 0},
+                                                       {"w", 32},
+                                                       {"h", 32},
+                                                       {"fill", "#f00"},
+                                                       {"outline", "#000"},
+                                                       {"outlineWidth", 4}}})));
     struct Case {
         int x, y;
         std::array<int, 4> rgba;
     };
     const Case cases[] = {
-        {0, 16, {0, 0, 0, 255}},  {3, 16, {0, 0, 0, 255}},   {4, 16, {255, 0, 0, 255}},
+        {0, 16, {0, 0, 0, 255}},    {3, 16, {0, 0, 0, 255}},  {4, 16, {255, 0, 0, 255}},
         {16, 16, {255, 0, 0, 255}}, {31, 31, {0, 0, 0, 255}}, {16, 27, {255, 0, 0, 255}},
         {16, 28, {0, 0, 0, 255}},
     };
     for (const Case& c : cases) EXPECT_TRUE(pixelNear(img, c.x, c.y, c.rgba, 2));
 
     // On a circle the outline follows the curve: black on the rim, colour inside, nothing outside.
-    const Image ring = rasterize(spriteOf(
-        32, 32, json::array({{{"type", "circle"}, {"cx", 16}, {"cy", 16}, {"r", 14}, {"fill", "#0f0"},
-                              {"outline", "#000"}, {"outlineWidth", 3}}})));
+    const Image ring = rasterize(spriteOf(32, 32,
+                                          json::array({{{"type", "circle"},
+                                                        {"cx", 16},
+                                                        {"cy", 16},
+                                                        {"r", 14},
+                                                        {"fill", "#0f0"},
+                                                        {"outline", "#000"},
+                                                        {"outlineWidth", 3}}})));
     EXPECT_TRUE(pixelNear(ring, 16, 3, {0, 0, 0, 255}, 2));
     EXPECT_TRUE(pixelNear(ring, 16, 16, {0, 255, 0, 255}, 2));
     EXPECT_EQ(alpha(ring, 16, 1), 0);
@@ -244,7 +264,8 @@ TEST(Rasterize, PolygonFillRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         const Image img = rasterize(spriteOf(
-            64, 64, json::array({{{"type", "polygon"}, {"points", star}, {"fillRule", c.rule}, {"fill", "#fff"}}})));
+            64, 64,
+            json::array({{{"type", "polygon"}, {"points", star}, {"fillRule", c.rule}, {"fill", "#fff"}}})));
         EXPECT_EQ(alpha(img, 32, 32), c.centreAlpha);
         EXPECT_EQ(alpha(img, 32, 8), 255) << "the top point is wound once";
         EXPECT_EQ(alpha(img, 8, 60), 0);
@@ -253,17 +274,27 @@ TEST(Rasterize, PolygonFillRules) {
 
 TEST(Rasterize, RotationGradientAndOrder) {
     // A flat bar turned a quarter becomes an upright bar.
-    const Image bar = rasterize(spriteOf(
-        32, 32,
-        json::array({{{"type", "rect"}, {"x", 4}, {"y", 14}, {"w", 24}, {"h", 4}, {"rotation", 90}, {"fill", "#fff"}}})));
+    const Image bar = rasterize(spriteOf(32, 32,
+                                         json::array({{{"type", "rect"},
+                                                       {"x", 4},
+                                                       {"y", 14},
+                                                       {"w", 24},
+                                                       {"h", 4},
+                                                       {"rotation", 90},
+                                                       {"fill", "#fff"}}})));
     EXPECT_EQ(alpha(bar, 16, 6), 255);
     EXPECT_EQ(alpha(bar, 6, 16), 0);
 
     // A gradient without an axis runs down the shape; later shapes paint over earlier ones.
-    const Image img = rasterize(spriteOf(
-        16, 32,
-        json::array({{{"type", "rect"}, {"x", 0}, {"y", 0}, {"w", 16}, {"h", 32}, {"fill", {{"from", "#f00"}, {"to", "#00f"}}}},
-                     {{"type", "circle"}, {"cx", 8}, {"cy", 16}, {"r", 3}, {"fill", "#0f08"}}})));
+    const Image img = rasterize(
+        spriteOf(16, 32,
+                 json::array({{{"type", "rect"},
+                               {"x", 0},
+                               {"y", 0},
+                               {"w", 16},
+                               {"h", 32},
+                               {"fill", {{"from", "#f00"}, {"to", "#00f"}}}},
+                              {{"type", "circle"}, {"cx", 8}, {"cy", 16}, {"r", 3}, {"fill", "#0f08"}}})));
     EXPECT_GT(img.pixel(8, 0)[0], 240);
     EXPECT_GT(img.pixel(8, 31)[2], 240);
     EXPECT_TRUE(pixelNear(img, 8, 16, {64, 136, 64, 255}, 6)) << "half green over the gradient's middle";
@@ -271,22 +302,28 @@ TEST(Rasterize, RotationGradientAndOrder) {
 
 TEST(Rasterize, TransparentPixelsTakeTheirNeighboursColour) {
     // Linear filtering mixes in the colour of invisible texels; black there would ring every sprite.
-    const Image img = rasterize(
-        spriteOf(16, 16, json::array({{{"type", "rect"}, {"x", 4}, {"y", 4}, {"w", 8}, {"h", 8}, {"fill", "#ff8000"}}})));
+    const Image img = rasterize(spriteOf(
+        16, 16,
+        json::array({{{"type", "rect"}, {"x", 4}, {"y", 4}, {"w", 8}, {"h", 8}, {"fill", "#ff8000"}}})));
     EXPECT_TRUE(pixelNear(img, 3, 8, {255, 128, 0, 0}, 1));
     EXPECT_TRUE(pixelNear(img, 2, 8, {255, 128, 0, 0}, 1));
 }
 
 TEST(Rasterize, LinesAndRings) {
-    const Image line = rasterize(spriteOf(
-        32, 32, json::array({{{"type", "line"}, {"points", {{4, 16}, {28, 16}}}, {"width", 4}, {"color", "#fff"},
-                              {"cap", "butt"}}})));
+    const Image line = rasterize(spriteOf(32, 32,
+                                          json::array({{{"type", "line"},
+                                                        {"points", {{4, 16}, {28, 16}}},
+                                                        {"width", 4},
+                                                        {"color", "#fff"},
+                                                        {"cap", "butt"}}})));
     EXPECT_EQ(alpha(line, 16, 15), 255);
     EXPECT_EQ(alpha(line, 16, 13), 0);
     EXPECT_EQ(alpha(line, 2, 16), 0) << "butt caps end at the points";
 
-    const Image ring = rasterize(
-        spriteOf(32, 32, json::array({{{"type", "ring"}, {"cx", 16}, {"cy", 16}, {"r", 12}, {"width", 3}, {"fill", "#fff"}}})));
+    const Image ring = rasterize(spriteOf(
+        32, 32,
+        json::array(
+            {{{"type", "ring"}, {"cx", 16}, {"cy", 16}, {"r", 12}, {"width", 3}, {"fill", "#fff"}}})));
     EXPECT_EQ(alpha(ring, 16, 16), 0);
     EXPECT_EQ(alpha(ring, 16, 5), 255);
     EXPECT_EQ(alpha(ring, 16, 1), 0);

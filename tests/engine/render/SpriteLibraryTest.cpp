@@ -64,8 +64,8 @@ TEST_F(SpriteLibraryTest, MissingAndBrokenSpritesAreNull) {
 
 TEST_F(SpriteLibraryTest, RefusesNamesThatLeaveTheFolder) {
     write("../outside.json", R"({"size": [4, 4], "pixelsPerUnit": 4, "shapes": []})");
-    const char* refused[] = {"../outside", "/etc/passwd", "a\\b", "", "a//b", "./photo", "weapons/../photo",
-                             "weapons/", "C:photo", "sp ace", "photo\n"};
+    const char* refused[] = {"../outside",       "/etc/passwd", "a\\b",    "",       "a//b",   "./photo",
+                             "weapons/../photo", "weapons/",    "C:photo", "sp ace", "photo\n"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(SpriteLibrary::isValidName(name));
@@ -89,8 +89,8 @@ TEST_F(SpriteLibraryTest, RegisteredImagesJoinTheNames) {
     EXPECT_EQ(first->width, 30);
     EXPECT_EQ(device.liveTextureCount(), 1) << "the replaced texture is released";
 
-    EXPECT_EQ(library.names(), (std::vector<std::string>{"broken", "notjson", "photo", "runtime/portrait",
-                                                         "weapons/sword1"}));
+    EXPECT_EQ(library.names(),
+              (std::vector<std::string>{"broken", "notjson", "photo", "runtime/portrait", "weapons/sword1"}));
 }
 
 TEST_F(SpriteLibraryTest, CheckAllReportsEveryBrokenFile) {

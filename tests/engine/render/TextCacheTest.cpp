@@ -57,10 +57,10 @@ TEST(TextCache, HitsMissesAndLeastRecentlyUsedEviction) {
     };
     const Step steps[] = {
         {"a", 16, false}, {"b", 16, false}, {"c", 16, false},
-        {"a", 16, true},                    // a becomes the most recent: b is now the oldest
-        {"d", 16, false},                   // evicts b
-        {"c", 16, true},  {"a", 16, true}, {"b", 16, false},  // b comes back, evicting d
-        {"d", 16, false}, {"a", 20, false},  // another size is another entry
+        {"a", 16, true},   // a becomes the most recent: b is now the oldest
+        {"d", 16, false},  // evicts b
+        {"c", 16, true},  {"a", 16, true},  {"b", 16, false},  // b comes back, evicting d
+        {"d", 16, false}, {"a", 20, false},                    // another size is another entry
     };
     uint64_t hits = 0, misses = 0;
     for (const Step& s : steps) {
@@ -70,7 +70,8 @@ TEST(TextCache, HitsMissesAndLeastRecentlyUsedEviction) {
         EXPECT_EQ(cache.hits(), hits);
         EXPECT_EQ(cache.misses(), misses);
         EXPECT_LE(cache.size(), 3u);
-        EXPECT_EQ(device.liveTextureCount(), static_cast<int>(cache.size())) << "evicted textures are released";
+        EXPECT_EQ(device.liveTextureCount(), static_cast<int>(cache.size()))
+            << "evicted textures are released";
     }
     cache.clear();
     EXPECT_EQ(device.liveTextureCount(), 0);
@@ -97,8 +98,8 @@ TEST(TextCache, MeasureMatchesWhatIsRendered) {
         int outline;
     };
     const Case cases[] = {
-        {"Hi", 16, false, 0},          {"Привет", 24, true, 0},  {"two\nlines here", 18, false, 0},
-        {"3", 64, true, 3},            {"outlined\ntext", 20, false, 2}, {"", 16, false, 0},
+        {"Hi", 16, false, 0},         {"Привет", 24, true, 0},          {"two\nlines here", 18, false, 0},
+        {"3", 64, true, 3},           {"outlined\ntext", 20, false, 2}, {"", 16, false, 0},
         {"trailing\n", 16, false, 0},
     };
     NullRenderDevice null(320, 200);
