@@ -7,59 +7,11 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/render/SpriteRenderer.h"
+#include "profile/SkinCollector.h"
 
 #include <spdlog/spdlog.h>
 
-#include <optional>
-#include <string>
-
 namespace tb {
-
-namespace {
-
-// One row of the skin catalogue.
-struct SkinRow {
-    int hpBonus = 0;
-    std::string body, leg, hand, head;
-};
-
-// The catalogue is read through its declared fields, so fighters need nothing of its class; an
-// index outside it (a hand-edited profile) falls back to the starting skin.
-std::optional<SkinRow> readSkin(const Component& catalogue, int index) {
-    auto column = [&](const char* name) {
-        const FieldDesc* f = catalogue.type().field(name);
-        nlohmann::json j = f ? f->write(catalogue) : nlohmann::json();
-        return j.is_array() ? j : nlohmann::json::array();
-    };
-    nlohmann::json head = column("head");
-    if (head.empty()) return std::nullopt;
-    if (index < 0 || static_cast<size_t>(index) >= head.size()) {
-        spdlog::warn("skin {} is not in the catalogue of {} skins; wearing skin 0", index, head.size());
-        index = 0;
-    }
-    size_t i = static_cast<size_t>(index);
-    auto sprite = [&](const nlohmann::json& col) {
-        return i < col.size() && col[i].is_string() ? col[i].get<std::string>() : std::string();
-    };
-    nlohmann::json bonus = column("hpBonus");
-    SkinRow row;
-    row.hpBonus = i < bonus.size() && bonus[i].is_number_integer() ? bonus[i].get<int>() : 0;
-    row.body = sprite(column("body"));
-    row.leg = sprite(column("leg"));
-    row.hand = sprite(column("hand"));
-    row.head = sprite(head);
-    return row;
-}
-
-void dressChildren(Object& part, const std::string& sprite) {
-    if (sprite.empty()) return;
-    for (int i = 0; i < part.childCount(); ++i)
-        if (Object* c = part.child(i))
-            if (auto* r = c->GetComponent<SpriteRenderer>()) r->sprite = SpriteRef{sprite};
-}
-
-}  // namespace
 
 void Controll::Describe(TypeBuilder<Controll>& t) {
     t.field("limitVelocity", &Controll::limitVelocity)
@@ -116,30 +68,19 @@ void Controll::SetCharStats() {
 void Controll::StartFight() { startFight = true; }
 
 void Controll::SetSkin(int skn) {
-    Object* holder = world().Find("_SkinCollector");
-    Component* catalogue = holder ? holder->GetComponent("SkinCollector") : nullptr;
-    std::optional<SkinRow> skin = catalogue ? readSkin(*catalogue, skn) : std::nullopt;
-    if (!skin) {
+    SkinCollector* catalogue = SkinCollector::find(world());
+    if (!catalogue) {
         spdlog::debug("Controll: no skin catalogue in this scene; \"{}\" keeps its own look",
                       gameObject().parent() ? gameObject().parent()->name() : gameObject().name());
         return;
     }
+    // An index outside the catalogue (a hand-edited profile) wears the starting skin.
+    int k = catalogue->clampIndex(skn);
     if (Stats* s = stats()) {
-        s->hp += static_cast<float>(skin->hpBonus);
+        s->hp += static_cast<float>(catalogue->healthBonus(k));
         s->SetHpMax();
     }
-    if (auto* torso = gameObject().GetComponent<SpriteRenderer>(); torso && !skin->body.empty())
-        torso->sprite = SpriteRef{skin->body};
-    Object* root = gameObject().parent();
-    if (!root) return;
-    // Both arms are parts named "HAND" and both legs parts named "FOOT": they share a picture.
-    for (int i = 0; i < root->childCount(); ++i) {
-        Object* part = root->child(i);
-        if (!part) continue;
-        if (part->name() == "FOOT") dressChildren(*part, skin->leg);
-        else if (part->name() == "HAND") dressChildren(*part, skin->hand);
-        else if (part->name() == "HEAD") dressChildren(*part, skin->head);
-    }
+    catalogue->dress(gameObject(), k);
 }
 
 void Controll::SetWeapon(ObjRef gg) {

@@ -17,23 +17,6 @@ namespace {
 
 using json = nlohmann::json;
 
-// Stands in for the skin catalogue until the game has one: the same seven columns, by name.
-struct SkinCatalogueStandIn : Component {
-    std::vector<int> skinPrice;
-    std::vector<SpriteRef> head, body, hand, leg;
-    std::vector<std::string> skinName;
-    std::vector<int> hpBonus;
-    static void Describe(TypeBuilder<SkinCatalogueStandIn>& t) {
-        t.field("skinPrice", &SkinCatalogueStandIn::skinPrice)
-            .field("head", &SkinCatalogueStandIn::head)
-            .field("body", &SkinCatalogueStandIn::body)
-            .field("hand", &SkinCatalogueStandIn::hand)
-            .field("leg", &SkinCatalogueStandIn::leg)
-            .field("skinName", &SkinCatalogueStandIn::skinName)
-            .field("hpBonus", &SkinCatalogueStandIn::hpBonus);
-    }
-};
-
 json sprite(const std::string& name) { return {{"type", "SpriteRenderer"}, {"sprite", name}}; }
 
 json part(const std::string& name, float x, float y, int pictures, const std::string& picture) {
@@ -154,10 +137,7 @@ json scene(const BattleOptions& o) {
 
 }  // namespace
 
-BattleWorld::BattleWorld() : prefs_(PrefStore::inMemory()) {
-    if (!TypeRegistry::global().find("SkinCollector"))
-        TypeRegistry::global().add<SkinCatalogueStandIn>("SkinCollector");
-}
+BattleWorld::BattleWorld() : prefs_(PrefStore::inMemory()) {}
 
 World& BattleWorld::start(const BattleOptions& options) {
     const char* pictures[] = {"body", "head", "hand", "leg"};
