@@ -126,4 +126,19 @@ TEST_F(TrainingRoom, CountdownMovePauseResumeRestart) {
     EXPECT_TRUE(active("FightCountdown"));
 }
 
+TEST_F(TrainingRoom, ThePlayerWearsTheProfilesSkinAndSkills) {
+    send(R"({"cmd":"pref","key":"curSkin","int":8})");
+    send(R"({"cmd":"pref","key":"maxHp","int":3})");
+    send(R"({"cmd":"load","scene":"TrainingRoom"})");
+    send(R"({"cmd":"step","frames":1})");
+    EXPECT_EQ(get("HERO/_BodyMain", "SpriteRenderer", "sprite"),
+              get("_SkinCollector", "SkinCollector", "body")[8]);
+    // 100 in the scene, then the skin's bonus, then 10 per "maxHp" level.
+    float expected = 100 + get("_SkinCollector", "SkinCollector", "hpBonus")[8].get<float>() + 30;
+    EXPECT_FLOAT_EQ(get("HERO", "Stats", "hp").get<float>(), expected);
+    EXPECT_FLOAT_EQ(get("HERO", "Stats", "maxHp").get<float>(), expected);
+    EXPECT_EQ(get("Dummy/_BodyMain", "SpriteRenderer", "sprite"), "fighters/dummy_torso")
+        << "a bot keeps its own look";
+}
+
 }  // namespace
