@@ -366,6 +366,42 @@ void MainConfig::OnDoubleReward() {
     world().Destroy(world().Find("b_receive2"));
 }
 
+// ---------------------------------------------------------------- content rule
+
+void MainConfig::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
+    for (Object* o : world.sceneOrder()) {
+        auto* match = o->GetComponent<MainConfig>();
+        if (!match) continue;
+        // Point at the component where the scene writes it (a root object of the scene or a piece).
+        std::string file = scene.file, pointer;
+        for (const ObjectDefRef& ref : scene.objects) {
+            const nlohmann::json* def = ref.def;
+            if (!def || !def->is_object() || def->value("name", "") != o->name() ||
+                !def->contains("components"))
+                continue;
+            const nlohmann::json& comps = (*def)["components"];
+            for (size_t i = 0; comps.is_array() && i < comps.size(); ++i)
+                if (comps[i].is_object() && comps[i].value("type", "") == "MainConfig") {
+                    file = ref.file;
+                    pointer = ref.pointer + "/components/" + std::to_string(i);
+                }
+        }
+        auto problem = [&](const std::string& field, const std::string& message) {
+            problems.push_back({file, field.empty() ? pointer : pointer + "/" + field, message});
+        };
+        if (o->name() != "_MainConfig")
+            problem("",
+                    "the match controller must sit on \"_MainConfig\", where the fighters, the countdown and "
+                    "the buttons look for it, not on \"" +
+                        o->name() + "\"");
+        if (match->players.empty() || !match->players[0])
+            problem("players", "entry 0 must be the player's body (\"HERO/_BodyMain\")");
+        if (match->deathForWin == 0 && match->players.size() < 2)
+            problem("deathForWin",
+                    "0 with fewer than two fighters in \"players\" wins the battle in its first frame");
+    }
+}
+
 std::pair<int, int> MainConfig::weaponRewardRange(int level) {
     int high = std::clamp(level + 5, 16, 24);
     return {high - 10, high - 1};

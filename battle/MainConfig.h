@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -11,6 +12,9 @@
 namespace tb {
 
 template <class T> class TypeBuilder;
+class World;
+struct ContentProblem;
+struct SceneAsset;
 
 // The match controller, one per battle scene on "_MainConfig". It lists the fighters, starts the
 // fight, watches the kill count, ends the battle in victory or defeat, writes the results into
@@ -54,6 +58,10 @@ public:
     // The catalogue indexes the weapon reward draws from after story level `level`, both ends
     // included: ten indexes ending at the level plus 4, kept within 6..23.
     static std::pair<int, int> weaponRewardRange(int level);
+
+    // Content rule: the controller sits on "_MainConfig", where everything looks for it, lists the
+    // player's body first, and does not declare the battle won before it starts.
+    static void checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems);
 
     void Awake() override;
     void Start() override;

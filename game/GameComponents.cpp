@@ -39,6 +39,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<lerpVector3>("lerpVector3");
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
+    addSceneRule(MainConfig::checkScene);
     // profile
     r.add<SkinCollector>("SkinCollector");
     addSceneRule(SkinCollector::checkScene);

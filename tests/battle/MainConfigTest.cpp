@@ -1,6 +1,7 @@
 #include "battle/Controll.h"
 #include "battle/MainConfig.h"
 #include "battle/Stats.h"
+#include "engine/content/ContentCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiButton.h"
@@ -379,6 +380,38 @@ TEST(MainConfigRewards, RevivalAndDoubleRewardPayOuts) {
     b.frames(1);
     EXPECT_FALSE(b.world().FindAny("b_receive2"));
     b.match().OnWeaponReward();  // "Fight" is not a level: nothing to give, nothing breaks
+}
+
+TEST(MainConfigContent, TheCheckNamesMisplacedControllersAndBattlesWonBeforeTheyStart) {
+    struct Case {
+        const char* holder;
+        const char* players;
+        int deathForWin;
+        std::vector<std::string> problemsAt;  // JSON pointers of the problems, in order
+    } cases[] = {
+        {"_MainConfig", R"(["HERO/_BodyMain", "Enemy/_BodyMain"])", 0, {}},
+        {"_MainConfig", R"(["HERO/_BodyMain"])", 3, {}},
+        {"Referee", R"(["HERO/_BodyMain", "Enemy/_BodyMain"])", 0, {"/objects/2/components/0"}},
+        {"_MainConfig", R"(["HERO/_BodyMain"])", 0, {"/objects/2/components/0/deathForWin"}},
+        {"_MainConfig",
+         R"([])",
+         0,
+         {"/objects/2/components/0/players", "/objects/2/components/0/deathForWin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.holder) + " " + c.players + " " + std::to_string(c.deathForWin));
+        test::TestWorld registers;  // the game's table and its content rules
+        test::TempDir dir;
+        dir.write("scenes/S.json", std::string(R"({"scene": "S", "objects": [
+            {"name": "HERO", "children": [{"name": "_BodyMain"}]},
+            {"name": "Enemy", "children": [{"name": "_BodyMain"}]},
+            {"name": ")") + c.holder + R"(", "components": [{"type": "MainConfig", "players": )" +
+                                       c.players + R"(, "deathForWin": )" + std::to_string(c.deathForWin) +
+                                       "}]}]}");
+        std::vector<std::string> at;
+        for (const ContentProblem& p : checkContent(dir.path().string())) at.push_back(p.pointer);
+        EXPECT_EQ(at, c.problemsAt);
+    }
 }
 
 }  // namespace
