@@ -93,9 +93,11 @@ void Controll::ReleaseWeapon() {
     Object* held = weapon.get();
     if (!held) return;
     if (auto* rope = held->GetComponent<DistanceJoint2D>()) rope->setEnabled(false);
-    // Forgetting the holder, the free-weapon behaviour and the second lesson's hook belong to
-    // the weapon's own components, which this build does not have yet.
+    // Forgetting the holder and turning the weapon into a free one for anyone to pick up belong
+    // to the weapon's own components, which this build does not have yet.
     spdlog::debug("Controll: \"{}\" is let go as a plain body; weapon behaviours come later", held->name());
+    // The second lesson waits for this release to move on (it keeps the weapon counted as held).
+    if (world().sceneName() == "2") spdlog::debug("Controll: the second lesson is not in this build");
     weapon = nullptr;
     if (!bot)
         if (Object* b = ButtonReleaseWeap.get()) b->SetActive(false);
