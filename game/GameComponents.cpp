@@ -2,6 +2,10 @@
 
 #include "battle/CameraMovement.h"
 #include "battle/CameraShake.h"
+#include "battle/Controll.h"
+#include "battle/FightCountdown.h"
+#include "battle/MainConfig.h"
+#include "battle/Stats.h"
 #include "battle/WeaponMain.h"
 #include "battle/bodyPointFix.h"
 #include "battle/dmgTextEffect.h"
@@ -27,6 +31,10 @@ void registerGameComponents(TypeRegistry& r) {
     // battle
     r.add<CameraMovement>("CameraMovement");
     r.add<CameraShake>("CameraShake");
+    r.add<Controll>("Controll");
+    r.add<FightCountdown>("FightCountdown");
+    r.add<MainConfig>("MainConfig");
+    r.add<Stats>("Stats");
     r.add<WeaponMain>("WeaponMain");
     r.add<bodyPointFix>("bodyPointFix");
     r.add<dmgTextEffect>("dmgTextEffect");
@@ -34,6 +42,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<lerpVector3>("lerpVector3");
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
+    addSceneRule(MainConfig::checkScene);
     // profile
     r.add<SkinCollector>("SkinCollector");
     r.add<WeaponCollector>("WeaponCollector");

@@ -1,0 +1,429 @@
+#include "battle/MainConfig.h"
+
+#include "battle/Controll.h"
+#include "battle/Stats.h"
+#include "engine/content/ContentDb.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Random.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/UiButton.h"
+#include "engine/render/UiText.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tb {
+
+namespace {
+
+// Story levels and level scenes are decimal texts. The profile's writers never store anything
+// else, but a hand-edited or fresh profile may: such a text is reported, never thrown on.
+std::optional<int> parseLevel(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+void addToInt(PrefStore& prefs, std::string_view key, int amount) {
+    prefs.setInt(key, prefs.getInt(key) + amount);
+}
+
+void setText(Object& o, const std::string& text) {
+    if (auto* mesh = o.GetComponent<TextMesh>()) mesh->text = text;
+    if (auto* ui = o.GetComponent<UiText>()) ui->text = text;
+}
+
+Stats* heroStats(World& w) {
+    Object* hero = w.Find("HERO");
+    return hero ? hero->GetComponent<Stats>() : nullptr;
+}
+
+// A copy keeps its template's own turn (result screens are usually drawn unturned).
+glm::quat ownRotation(const PrefabRef& prefab) {
+    if (Object* o = prefab.object.get()) return o->rotation();
+    const nlohmann::json* def = prefab.templ.asset ? prefab.templ.asset->root.def : nullptr;
+    if (def && def->is_object() && def->contains("rotation") && (*def)["rotation"].is_number())
+        return glm::angleAxis(glm::radians((*def)["rotation"].get<float>()), glm::vec3(0, 0, 1));
+    return glm::quat(1, 0, 0, 0);
+}
+
+}  // namespace
+
+void MainConfig::Describe(TypeBuilder<MainConfig>& t) {
+    t.field("StoryMode", &MainConfig::StoryMode)
+        .field("multiplayerMode", &MainConfig::multiplayerMode)
+        .field("survival", &MainConfig::survival)
+        .field("players", &MainConfig::players)
+        .field("startFight", &MainConfig::startFight)
+        .field("deathNum", &MainConfig::deathNum)
+        .field("deathForWin", &MainConfig::deathForWin)
+        .field("victoryMainPrefab", &MainConfig::victoryMainPrefab)
+        .field("defeatMainPrefab", &MainConfig::defeatMainPrefab)
+        .field("gameEnd", &MainConfig::gameEnd)
+        .field("joy", &MainConfig::joy)
+        .field("releaseButton", &MainConfig::releaseButton)
+        .field("Canvas", &MainConfig::Canvas)
+        .field("t_death", &MainConfig::t_death)
+        .field("tempWin", &MainConfig::tempWin)
+        .method("StartFight", &MainConfig::StartFight)
+        .method("Victory", &MainConfig::Victory)
+        .method("Defeat", &MainConfig::Defeat)
+        .method("PauseStart", &MainConfig::PauseStart)
+        .method("OnDoubleReward", &MainConfig::OnDoubleReward)
+        .method("OnWeaponReward", &MainConfig::OnWeaponReward)
+        .method("OnReviveReward", &MainConfig::OnReviveReward);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void MainConfig::Awake() {
+    World& w = world();
+    joy = w.Find("Joystick");
+    Canvas = w.Find("Canvas");
+    if (survival) t_death = w.Find("t_death");
+    addToInt(w.prefs(), "numLvlPlayer", 1);
+    releaseButton = w.Find("releaseButton");
+    // Before the fight starts the player has neither the joystick nor the release control.
+    if (joy) joy->SetActive(false);
+    setReleaseControl(false);
+}
+
+void MainConfig::Start() {
+    if (deathForWin == 0) deathForWin = static_cast<int>(players.size()) - 1;
+    PrefStore& prefs = world().prefs();
+    const std::string& level = prefs.getString("StoryLevel");
+    if (StoryMode && level == "3") prefs.setInt("noads", 0);
+    if (survival) {
+        if (auto n = parseLevel(level)) {
+            if (*n <= 2) prefs.setInt("noads", 0);
+        } else {
+            spdlog::warn(
+                "MainConfig: \"StoryLevel\" holds \"{}\", not a level number; \"noads\" is left alone",
+                level);
+        }
+    }
+}
+
+// The release control is a button somewhere under "releaseButton" (on it or on a child such as
+// "ButtonReleaseWeap"); the fighter control shows and hides its object, this only arms it.
+void MainConfig::setReleaseControl(bool enabled) {
+    Object* holder = releaseButton.get();
+    if (!holder) return;
+    if (auto* button = holder->GetComponentInChildren<UiButton>(true)) button->setEnabled(enabled);
+}
+
+void MainConfig::StartFight() {
+    if (Object* j = joy.get()) j->SetActive(true);
+    setReleaseControl(true);
+    for (const ObjRef& body : players)
+        if (Object* b = body.get())
+            if (auto* control = b->GetComponent<Controll>()) control->startFight = true;
+}
+
+// ---------------------------------------------------------------- every frame
+
+void MainConfig::Update() {
+    if (startFight) {
+        StartFight();
+        startFight = false;
+    }
+    refillSlots();
+    if (world().input().pointerPressed()) pickButton();
+    if (survival)
+        if (Object* text = t_death.get()) setText(*text, std::to_string(deathNum));
+    // Reaching or passing the target: two kills between two frames must not skip the victory.
+    if (deathNum >= deathForWin && !gameEnd) Victory();
+}
+
+// A killed enemy's entry points at the player's body from then on, so bots that pick targets
+// from this list never pick a body that is gone.
+void MainConfig::refillSlots() {
+    if (players.empty() || !players[0]) return;
+    for (ObjRef& entry : players)
+        if (!entry) entry = players[0];
+}
+
+void MainConfig::pickButton() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    glm::vec3 point = cam->screenToWorld(world().input().pointerPosition());
+    Collider2D* hit = world().physics().RaycastFromCamera(cam->gameObject().position(), glm::vec2(point));
+    if (!hit || hit->gameObject().tag != "Button") return;
+    Object& button = hit->gameObject();
+    if (TypeRegistry::global().find("ButtonClickEffect")) button.AddComponent("ButtonClickEffect");
+    else spdlog::debug("MainConfig: no press effect for \"{}\" in this build", button.name());
+    pressButton(button);
+}
+
+void MainConfig::pressButton(Object& button) {
+    using Action = std::function<void(MainConfig&, Object&)>;
+    static const std::pair<std::string_view, Action> table[] = {
+        {"b_exit",
+         [](MainConfig& m, Object&) {
+             m.world().time().timeScale = 1;
+             m.world().LoadScene("MainMenu");
+         }},
+        {"b_play", [](MainConfig& m, Object&) { m.resumeFromPause(); }},
+        {"b_nextLevel",
+         [](MainConfig& m, Object&) {
+             m.world().time().timeScale = 1;
+             const std::string& level = m.world().prefs().getString("StoryLevel");
+             auto n = parseLevel(level);
+             if (!n) {
+                 spdlog::warn("MainConfig: \"StoryLevel\" holds \"{}\", not a level number; staying here",
+                              level);
+                 return;
+             }
+             // From level 18 on every battle is fought in one of the open arenas 18 to 22.
+             if (*n < 18) m.world().LoadScene(level);
+             else m.world().LoadScene(std::to_string(m.world().random().range(18, 23)));
+         }},
+        {"b_restart",
+         [](MainConfig& m, Object&) {
+             // The time scale outlives the scene: a restart from the pause menu must not start frozen.
+             m.world().time().timeScale = 1;
+             m.world().ReloadScene();
+         }},
+        {"b_receive2",
+         [](MainConfig& m, Object&) {
+             m.world().prefs().setInt("ADSint", 1);
+             m.showRewardedVideo(&MainConfig::OnDoubleReward, "OnDoubleReward");
+         }},
+        {"b_destroyParent", [](MainConfig& m, Object&) { m.closeChest("ChestOpenInGame(Clone)"); }},
+        {"b_equip",
+         [](MainConfig& m, Object&) {
+             PrefStore& prefs = m.world().prefs();
+             prefs.setString("weapon", std::to_string(prefs.getInt("lastItem")));
+             m.closeChest("ChestOpenInGame(Clone)");
+         }},
+        {"b_destroyParent2", [](MainConfig& m, Object&) { m.closeChest("ChestOpenScrollInGame(Clone)"); }},
+        {"b_notNeed",
+         [](MainConfig& m, Object& b) {
+             // The button sits two levels under its offer panel.
+             m.world().Destroy(b.parent() ? b.parent()->parent() : nullptr);
+             m.world().time().timeScale = 1;
+         }},
+        {"b_receiveWeapon",
+         [](MainConfig& m, Object& b) {
+             m.world().Destroy(b.parent() ? b.parent()->parent() : nullptr);
+             m.world().time().timeScale = 1;
+             m.showRewardedVideo(&MainConfig::OnWeaponReward, "OnWeaponReward");
+         }},
+        {"b_notNeedRevive",
+         [](MainConfig& m, Object& b) {
+             if (Stats* hero = heroStats(m.world())) hero->DoDamage(1, 1);
+             m.world().Destroy(b.parent() ? b.parent()->parent() : nullptr);
+             m.world().time().timeScale = 1;
+         }},
+        {"b_receiveRevive",
+         [](MainConfig& m, Object& b) {
+             m.revivePressed_ = &b;
+             m.showRewardedVideo(&MainConfig::OnReviveReward, "OnReviveReward");
+         }},
+    };
+    for (auto& [name, action] : table)
+        if (button.name() == name) {
+            action(*this, button);
+            return;
+        }
+}
+
+void MainConfig::resumeFromPause() {
+    world().time().timeScale = 1;
+    if (Object* menu = world().FindAny("pauseMenu")) menu->setLocalPosition({0, 999, 0});
+    if (Object* canvas = Canvas.get()) canvas->SetActive(true);
+}
+
+void MainConfig::closeChest(std::string_view chestName) {
+    world().Destroy(world().Find(chestName));
+    if (Object* held = tempWin.get()) held->SetActive(true);
+}
+
+// ---------------------------------------------------------------- pause and the end of the battle
+
+void MainConfig::PauseStart() {
+    if (Object* canvas = Canvas.get()) canvas->SetActive(false);
+    Object* menu = world().FindAny("pauseMenu");
+    Camera* cam = Camera::main();
+    if (menu && cam) {
+        menu->setParent(&cam->gameObject(), true);
+        menu->setLocalPosition({0, 0, 0});
+    } else {
+        spdlog::debug("MainConfig: no pause menu or camera to show it in front of");
+    }
+    world().time().timeScale = 0;
+}
+
+Object* MainConfig::putInFrontOfCamera(const PrefabRef& screen, std::string_view name) {
+    Camera* cam = Camera::main();
+    if (!cam || !screen) {
+        spdlog::debug("MainConfig: no camera or no result screen named in the scene for \"{}\"", name);
+        return nullptr;
+    }
+    Object& camObj = cam->gameObject();
+    Object* copy = world().Instantiate(screen, camObj.position(), ownRotation(screen));
+    if (!copy) return nullptr;
+    copy->setParent(&camObj, true);
+    copy->setLocalPosition({0, 0, 0});
+    copy->setName(std::string(name));
+    return copy;
+}
+
+// The reward panel is whichever component pays out on the result screen; until the game has
+// one, a result screen shows and pays nothing.
+void MainConfig::callRewardPanel(Object* screen, std::string_view method, const Value& arg) {
+    Component* panel = nullptr;
+    std::vector<Object*> stack;
+    if (screen) stack.push_back(screen);
+    while (!stack.empty() && !panel) {
+        Object* o = stack.back();
+        stack.pop_back();
+        panel = o->GetComponent("GetResources");
+        for (int i = 0; i < o->childCount(); ++i)
+            if (Object* c = o->child(i)) stack.push_back(c);
+    }
+    if (!panel) {
+        spdlog::debug("MainConfig: no reward panel on the result screen; {} is not paid", method);
+        return;
+    }
+    panel->invoke(method, arg);
+}
+
+// The one place a rewarded video is asked for; the ad unit will run `payout` when a video pays.
+void MainConfig::showRewardedVideo(void (MainConfig::*payout)(), std::string_view payoutName) {
+    (void)payout;
+    spdlog::debug("MainConfig: the game has no rewarded-video unit yet; {} is not paid", payoutName);
+}
+
+void MainConfig::Victory() {
+    gameEnd = true;
+    if (Object* canvas = world().Find("Canvas")) canvas->SetActive(false);
+    Object* screen = nullptr;
+    if (victoryMainPrefab.name() != "Dialog") {
+        screen = putInFrontOfCamera(victoryMainPrefab, "victoryMainPrefab");
+        if (screen) screen->SetActive(true);
+    } else {
+        // A bonus chest plays first; the chest's own component names the screen to show after it.
+        if (Object* dialog = victoryMainPrefab.object.get()) dialog->SetActive(true);
+        spdlog::debug("MainConfig: the bonus chest has no end-of-level screen in this build");
+        screen = tempWin.get();
+    }
+
+    PrefStore& prefs = world().prefs();
+    if (StoryMode) {
+        const std::string& level = prefs.getString("StoryLevel");
+        if (auto n = parseLevel(level)) prefs.setString("StoryLevel", std::to_string(*n + 1));
+        else spdlog::warn("MainConfig: \"StoryLevel\" holds \"{}\", not a level number; it stays", level);
+        callRewardPanel(screen, "StoryModeRes");
+    }
+    if (multiplayerMode) {
+        addToInt(prefs, "wins", 1);
+        addToInt(prefs, "rank", world().random().range(9, 22));
+        callRewardPanel(screen, "MultiplayerModeRes", Value(1));
+        // The arena's strength step never climbs past 15.
+        if (prefs.getInt("winCoef") <= 14) addToInt(prefs, "winCoef", 1);
+    }
+}
+
+void MainConfig::Defeat() {
+    gameEnd = true;
+    if (Object* canvas = Canvas.get()) canvas->SetActive(false);
+    Object* screen = putInFrontOfCamera(PrefabRef{defeatMainPrefab, {}}, "defeatMainPrefab");
+
+    PrefStore& prefs = world().prefs();
+    if (StoryMode) callRewardPanel(screen, "StoryModeResDefeat");
+    if (multiplayerMode) {
+        addToInt(prefs, "lose", 1);
+        callRewardPanel(screen, "MultiplayerModeRes", Value(2));
+        if (prefs.getInt("winCoef") > 0) addToInt(prefs, "winCoef", -1);
+    }
+    if (survival) {
+        callRewardPanel(screen, "SurvivalModeRes", Value(deathNum));
+        // The best run is kept: a short run never lowers it.
+        if (prefs.getInt("SurvDeath") < deathNum) prefs.setInt("SurvDeath", deathNum);
+    }
+}
+
+// ---------------------------------------------------------------- rewarded-video pay-outs
+
+void MainConfig::OnDoubleReward() {
+    Object* holder = world().Find("GetResourcesPlayMode");
+    // Each call adds the panel's pending amounts to the profile once more.
+    callRewardPanel(holder, "SetResource");
+    callRewardPanel(holder, "SetResource");
+    world().Destroy(world().Find("b_receive2"));
+}
+
+// ---------------------------------------------------------------- content rule
+
+void MainConfig::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
+    for (Object* o : world.sceneOrder()) {
+        auto* match = o->GetComponent<MainConfig>();
+        if (!match) continue;
+        // Point at the component where the scene writes it (a root object of the scene or a piece).
+        std::string file = scene.file, pointer;
+        for (const ObjectDefRef& ref : scene.objects) {
+            const nlohmann::json* def = ref.def;
+            if (!def || !def->is_object() || def->value("name", "") != o->name() ||
+                !def->contains("components"))
+                continue;
+            const nlohmann::json& comps = (*def)["components"];
+            for (size_t i = 0; comps.is_array() && i < comps.size(); ++i)
+                if (comps[i].is_object() && comps[i].value("type", "") == "MainConfig") {
+                    file = ref.file;
+                    pointer = ref.pointer + "/components/" + std::to_string(i);
+                }
+        }
+        auto problem = [&](const std::string& field, const std::string& message) {
+            problems.push_back({file, field.empty() ? pointer : pointer + "/" + field, message});
+        };
+        if (o->name() != "_MainConfig")
+            problem("",
+                    "the match controller must sit on \"_MainConfig\", where the fighters, the countdown and "
+                    "the buttons look for it, not on \"" +
+                        o->name() + "\"");
+        if (match->players.empty() || !match->players[0])
+            problem("players", "entry 0 must be the player's body (\"HERO/_BodyMain\")");
+        if (match->deathForWin == 0 && match->players.size() < 2)
+            problem("deathForWin",
+                    "0 with fewer than two fighters in \"players\" wins the battle in its first frame");
+    }
+}
+
+std::pair<int, int> MainConfig::weaponRewardRange(int level) {
+    int high = std::clamp(level + 5, 16, 24);
+    return {high - 10, high - 1};
+}
+
+void MainConfig::OnWeaponReward() {
+    auto level = parseLevel(world().sceneName());
+    if (!level) {
+        spdlog::warn("MainConfig: scene \"{}\" is not a story level; no weapon reward", world().sceneName());
+        return;
+    }
+    auto [low, high] = weaponRewardRange(*level);
+    int index = world().random().range(low, high + 1);
+    spdlog::debug("MainConfig: the weapon catalogue is not in this build; reward weapon {} is not made",
+                  index);
+}
+
+void MainConfig::OnReviveReward() {
+    world().Destroy(revivePressed_.get());
+    world().time().timeScale = 1;
+    if (Stats* hero = heroStats(world())) hero->Revive();
+    world().Destroy(world().Find("reviveHero"));
+}
+
+}  // namespace tb

@@ -1,0 +1,78 @@
+#pragma once
+
+// The benchmarks compare the engine's frame with bare Box2D doing the same physics: this copies
+// an engine's Box2D world (bodies, fixtures, masses, hinge and rope joints) into a world of its own.
+
+#include <box2d/box2d.h>
+
+#include <map>
+#include <memory>
+
+namespace tb::bench {
+
+// A bare Box2D world with the same bodies, fixtures, masses and joints as the engine's.
+inline std::unique_ptr<b2World> copyWorld(b2World& src) {
+    auto dst = std::make_unique<b2World>(src.GetGravity());
+    dst->SetAllowSleeping(false);
+    std::map<b2Body*, b2Body*> map;
+    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
+        b2BodyDef d;
+        d.type = b->GetType();
+        d.position = b->GetPosition();
+        d.angle = b->GetAngle();
+        d.linearVelocity = b->GetLinearVelocity();
+        d.angularVelocity = b->GetAngularVelocity();
+        d.linearDamping = b->GetLinearDamping();
+        d.angularDamping = b->GetAngularDamping();
+        d.gravityScale = b->GetGravityScale();
+        d.fixedRotation = b->IsFixedRotation();
+        d.bullet = b->IsBullet();
+        d.enabled = b->IsEnabled();
+        b2Body* nb = dst->CreateBody(&d);
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            nb->CreateFixture(&fd);
+        }
+        b2MassData md;
+        b->GetMassData(&md);
+        if (b->GetType() == b2_dynamicBody) nb->SetMassData(&md);
+        map[b] = nb;
+    }
+    for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+        if (j->GetType() == e_revoluteJoint) {
+            auto* r = static_cast<b2RevoluteJoint*>(j);
+            b2RevoluteJointDef d;
+            d.bodyA = map[r->GetBodyA()];
+            d.bodyB = map[r->GetBodyB()];
+            d.localAnchorA = r->GetLocalAnchorA();
+            d.localAnchorB = r->GetLocalAnchorB();
+            d.referenceAngle = r->GetReferenceAngle();
+            d.enableLimit = r->IsLimitEnabled();
+            d.lowerAngle = r->GetLowerLimit();
+            d.upperAngle = r->GetUpperLimit();
+            dst->CreateJoint(&d);
+        } else if (j->GetType() == e_distanceJoint) {
+            auto* r = static_cast<b2DistanceJoint*>(j);
+            b2DistanceJointDef d;
+            d.bodyA = map[r->GetBodyA()];
+            d.bodyB = map[r->GetBodyB()];
+            d.localAnchorA = r->GetLocalAnchorA();
+            d.localAnchorB = r->GetLocalAnchorB();
+            d.length = r->GetLength();
+            d.minLength = r->GetMinLength();
+            d.maxLength = r->GetMaxLength();
+            d.stiffness = r->GetStiffness();
+            d.damping = r->GetDamping();
+            dst->CreateJoint(&d);
+        }
+    }
+    return dst;
+}
+
+}  // namespace tb::bench

@@ -1,0 +1,144 @@
+// The training room played through the automation protocol, as a player would: wait out the
+// countdown, move, pause with a tap, resume, restart.
+
+#include "engine/control/ControlProtocol.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace tb;
+using json = nlohmann::json;
+
+namespace {
+
+class Host : public ControlHost {
+public:
+    explicit Host(Runtime& rt) : rt_(rt) {}
+    World& world() override { return rt_.world(); }
+    void stepFrames(int n) override {
+        for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
+    }
+    bool screenshot(const std::string& path, std::string& error) override {
+        return rt_.screenshot(path, error);
+    }
+    void quit() override {}
+
+private:
+    Runtime& rt_;
+};
+
+class TrainingRoom : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerGameComponents(TypeRegistry::global());
+        RuntimeOptions o;
+        o.contentDir = TB_SOURCE_CONTENT_DIR;
+        rt = std::make_unique<Runtime>(o);
+        ASSERT_TRUE(rt->contentProblems().empty()) << rt->contentProblems().front().toString();
+        host = std::make_unique<Host>(*rt);
+        protocol = std::make_unique<ControlProtocol>(*host);
+        ASSERT_TRUE(send(R"({"cmd":"load","scene":"TrainingRoom"})")["ok"]);
+    }
+    json send(const std::string& line) {
+        json reply = json::parse(protocol->handle(line));
+        EXPECT_TRUE(reply["ok"]) << line << " -> " << reply.dump();
+        return reply;
+    }
+    json get(const std::string& object, const std::string& component, const std::string& field) {
+        return send(json{{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}}
+                        .dump())["value"];
+    }
+    bool active(const std::string& object) {
+        return send(json{{"cmd", "find"}, {"object", object}}.dump())["active"];
+    }
+    float timeScale() { return send(R"({"cmd":"state"})")["timeScale"]; }
+    float heroX() { return send(R"({"cmd":"find","object":"HERO/_BodyMain"})")["position"][0]; }
+
+    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<ControlProtocol> protocol;
+};
+
+TEST_F(TrainingRoom, CountdownMovePauseResumeRestart) {
+    // Before the fight: no joystick, the player does not move.
+    EXPECT_FALSE(active("Canvas/Joystick"));
+    send(R"({"cmd":"axes","h":1,"v":0})");
+    send(R"({"cmd":"step","frames":30})");
+    EXPECT_FALSE(get("HERO/_BodyMain", "Controll", "startFight"));
+    EXPECT_NEAR(heroX(), -4.5, 0.05);
+
+    // "3, 2, 1, FIGHT!" and the fight is on.
+    send(R"({"cmd":"axes","h":0,"v":0})");
+    send(R"({"cmd":"step","frames":180})");
+    EXPECT_TRUE(get("HERO/_BodyMain", "Controll", "startFight"));
+    EXPECT_TRUE(get("Dummy/_BodyMain", "Controll", "startFight"));
+    EXPECT_TRUE(active("Canvas/Joystick"));
+    EXPECT_FALSE(active("ButtonReleaseWeap")) << "no weapon held";
+
+    // Moving makes the body heavy; letting go makes it light again.
+    float before = heroX();
+    send(R"({"cmd":"axes","h":1,"v":0})");
+    send(R"({"cmd":"step","frames":30})");
+    EXPECT_GT(heroX(), before + 1);
+    EXPECT_FLOAT_EQ(get("HERO/_BodyMain", "Rigidbody2D", "mass").get<float>(), 1);
+    send(R"({"cmd":"axes","h":0,"v":0})");
+    send(R"({"cmd":"step","frames":2})");
+    EXPECT_FLOAT_EQ(get("HERO/_BodyMain", "Rigidbody2D", "mass").get<float>(), 0.5f);
+    send(R"({"cmd":"secondary","state":"down"})");  // nothing to let go of: harmless
+    send(R"({"cmd":"step","frames":2})");
+    send(R"({"cmd":"secondary","state":"up"})");
+
+    // Pause with a tap on the pause control: frozen under the menu.
+    send(R"({"cmd":"tap","object":"ButtonPause"})");
+    send(R"({"cmd":"step","frames":2})");
+    EXPECT_EQ(timeScale(), 0);
+    EXPECT_FALSE(active("Canvas"));
+    EXPECT_TRUE(send(R"({"cmd":"find","object":"Main Camera/pauseMenu/b_play"})")["exists"]);
+    float frozen = heroX();
+    send(R"({"cmd":"step","frames":20})");
+    EXPECT_FLOAT_EQ(heroX(), frozen);
+
+    // Exit has no menu to go to yet: the battle stays.
+    send(R"({"cmd":"tap","object":"Main Camera/pauseMenu/b_exit"})");
+    send(R"({"cmd":"step","frames":2})");
+    EXPECT_EQ(send(R"({"cmd":"state"})")["scene"], "TrainingRoom");
+
+    // Resume.
+    send(R"({"cmd":"tap","object":"Main Camera/pauseMenu/b_play"})");
+    send(R"({"cmd":"step","frames":2})");
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_TRUE(active("Canvas"));
+    EXPECT_FLOAT_EQ(get("Main Camera/pauseMenu", "Transform", "localPosition")[1].get<float>(), 999);
+
+    // Pause again and restart: a fresh, running battle.
+    send(R"({"cmd":"tap","object":"ButtonPause"})");
+    send(R"({"cmd":"step","frames":2})");
+    send(R"({"cmd":"tap","object":"Main Camera/pauseMenu/b_restart"})");
+    send(R"({"cmd":"step","frames":2})");
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_EQ(send(R"({"cmd":"pref","key":"numLvlPlayer"})")["value"], 2);
+    EXPECT_NEAR(heroX(), -4.5, 0.05);
+    EXPECT_FALSE(active("Canvas/Joystick"));
+    EXPECT_TRUE(active("FightCountdown"));
+}
+
+TEST_F(TrainingRoom, ThePlayerWearsTheProfilesSkinAndSkills) {
+    send(R"({"cmd":"pref","key":"curSkin","int":8})");
+    send(R"({"cmd":"pref","key":"maxHp","int":3})");
+    send(R"({"cmd":"load","scene":"TrainingRoom"})");
+    send(R"({"cmd":"step","frames":1})");
+    EXPECT_EQ(get("HERO/_BodyMain", "SpriteRenderer", "sprite"),
+              get("_SkinCollector", "SkinCollector", "body")[8]);
+    // 100 in the scene, then the skin's bonus, then 10 per "maxHp" level.
+    float expected = 100 + get("_SkinCollector", "SkinCollector", "hpBonus")[8].get<float>() + 30;
+    EXPECT_FLOAT_EQ(get("HERO", "Stats", "hp").get<float>(), expected);
+    EXPECT_FLOAT_EQ(get("HERO", "Stats", "maxHp").get<float>(), expected);
+    EXPECT_EQ(get("Dummy/_BodyMain", "SpriteRenderer", "sprite"), "fighters/dummy_torso")
+        << "a bot keeps its own look";
+}
+
+}  // namespace
