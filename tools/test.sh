@@ -17,3 +17,5 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 echo "== sanitizer tests"
 ctest --preset asan -j "$jobs"
+echo "== fuzzing (a minute per target)"
+tools/fuzz.sh 60

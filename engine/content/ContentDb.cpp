@@ -123,30 +123,7 @@ void ContentDb::load(std::vector<ContentProblem>& problems) {
 
     for (auto& f : filesUnder(dir("scenes"), ".json")) {
         auto doc = readJsonFile(f.string(), problems);
-        if (!doc) continue;
-        auto s = std::make_unique<SceneAsset>();
-        s->file = f.string();
-        s->name = stemName(f, dir("scenes"));
-        if (!doc->is_object()) {
-            problems.push_back({s->file, "", "a scene file holds an object with \"scene\" and \"objects\""});
-            continue;
-        }
-        if (doc->contains("scene")) {
-            if ((*doc)["scene"].is_string()) s->name = (*doc)["scene"].get<std::string>();
-            else problems.push_back({s->file, "/scene", "expected the scene's name as a text"});
-        }
-        for (auto& [k, v] : doc->items())
-            if (k != "scene" && k != "objects" && k != "include" && k != "comment")
-                problems.push_back({s->file, "/" + k, "unknown key \"" + k + "\""});
-        s->json = std::move(doc);
-        std::vector<std::string> stack;
-        expandIncludes(*s->json, s->file, s->objects, stack, problems);
-        if (scenes_.count(s->name)) {
-            problems.push_back({s->file, "/scene", "a second scene named \"" + s->name + "\" (first in " +
-                                                       scenes_[s->name]->file + ")"});
-            continue;
-        }
-        scenes_[s->name] = std::move(s);
+        if (doc) addSceneDoc(f.string(), stemName(f, dir("scenes")), std::move(doc), problems);
     }
 
     for (auto ext : {".json", ".png"})
@@ -156,6 +133,47 @@ void ContentDb::load(std::vector<ContentProblem>& problems) {
         auto doc = readJsonFile(f.string(), problems);
         if (doc) settings_[stemName(f, dir("settings"))] = std::move(doc);
     }
+}
+
+const SceneAsset* ContentDb::addSceneDoc(const std::string& file, std::string name, std::unique_ptr<json> doc,
+                                         std::vector<ContentProblem>& problems, bool replace) {
+    auto s = std::make_unique<SceneAsset>();
+    s->file = file;
+    s->name = std::move(name);
+    if (!doc->is_object()) {
+        problems.push_back({s->file, "", "a scene file holds an object with \"scene\" and \"objects\""});
+        return nullptr;
+    }
+    if (doc->contains("scene")) {
+        if ((*doc)["scene"].is_string()) s->name = (*doc)["scene"].get<std::string>();
+        else problems.push_back({s->file, "/scene", "expected the scene's name as a text"});
+    }
+    for (auto& [k, v] : doc->items())
+        if (k != "scene" && k != "objects" && k != "include" && k != "comment")
+            problems.push_back({s->file, "/" + k, "unknown key \"" + k + "\""});
+    s->json = std::move(doc);
+    std::vector<std::string> stack;
+    expandIncludes(*s->json, s->file, s->objects, stack, problems);
+    if (scenes_.count(s->name) && !replace) {
+        problems.push_back({s->file, "/scene", "a second scene named \"" + s->name + "\" (first in " +
+                                                   scenes_[s->name]->file + ")"});
+        return nullptr;
+    }
+    const SceneAsset* out = s.get();
+    scenes_[s->name] = std::move(s);
+    return out;
+}
+
+const SceneAsset* ContentDb::addSceneText(const std::string& file, std::string_view text,
+                                          std::vector<ContentProblem>& problems, bool replace) {
+    std::unique_ptr<json> doc;
+    try {
+        doc = std::make_unique<json>(json::parse(text, nullptr, true, true));
+    } catch (const json::parse_error& e) {
+        problems.push_back({file, "", std::string("JSON syntax error: ") + e.what()});
+        return nullptr;
+    }
+    return addSceneDoc(file, file, std::move(doc), problems, replace);
 }
 
 void ContentDb::expandIncludes(const json& doc, const std::string& file, std::vector<ObjectDefRef>& out,

@@ -61,12 +61,17 @@ public:
     // content/settings/<name>.json, or null when there is none. Parsed once.
     const nlohmann::json* settings(std::string_view name) const;
     void registerSprite(std::string name) { sprites_.emplace(std::move(name), ""); }
+    // A scene that is not a file of the folder (tests and fuzzing); null when it cannot be read.
+    const SceneAsset* addSceneText(const std::string& file, std::string_view text, std::vector<ContentProblem>& problems,
+                                   bool replace = false);
 
 private:
     struct Piece {
         std::string file;
         std::unique_ptr<nlohmann::json> json;
     };
+    const SceneAsset* addSceneDoc(const std::string& file, std::string name, std::unique_ptr<nlohmann::json> doc,
+                                  std::vector<ContentProblem>& problems, bool replace = false);
     void expandIncludes(const nlohmann::json& doc, const std::string& file, std::vector<ObjectDefRef>& out,
                         std::vector<std::string>& stack, std::vector<ContentProblem>& problems);
 

@@ -217,10 +217,12 @@ struct ObjectBuilder::Impl : LoadContext {
             problem(f, ptr, "an object definition must be a JSON object");
             return nullptr;
         }
-        for (auto& [k, v] : def.items())
+        for (auto& item : def.items()) {
+            const std::string& k = item.key();
             if (std::find_if(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* n) { return k == n; }) ==
                 std::end(kObjectKeys))
                 problem(f, ptr + "/" + escapePointer(k), "unknown key \"" + k + "\" of an object");
+        }
 
         std::optional<bool> active = activeOverride;
         if (def.contains("active")) {

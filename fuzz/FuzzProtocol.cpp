@@ -1,0 +1,64 @@
+// The automation protocol's line parser on arbitrary lines: every line gets one JSON reply with
+// "ok", and the game goes on.
+
+#include "engine/control/ControlProtocol.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+
+#include <nlohmann/json.hpp>
+
+#include <spdlog/spdlog.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+using namespace tb;
+
+namespace {
+class FuzzHost : public ControlHost {
+public:
+    explicit FuzzHost(Runtime& rt) : rt_(rt) {}
+    World& world() override { return rt_.world(); }
+    // A fuzzed "step" may ask for a million frames; a few show the same faults.
+    void stepFrames(int n) override {
+        for (int i = 0; i < n && i < 3; ++i) rt_.frame(1.f / 60);
+    }
+    bool screenshot(const std::string&, std::string& error) override {
+        error = "no screenshots while fuzzing";
+        return false;
+    }
+    void quit() override {}
+
+private:
+    Runtime& rt_;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Runtime* rt = [] {
+        spdlog::set_level(spdlog::level::off);
+        registerGameComponents(TypeRegistry::global());
+        RuntimeOptions o;
+        o.contentDir = TB_SOURCE_CONTENT_DIR;
+        return new Runtime(o);
+    }();
+    static FuzzHost host(*rt);
+    static ControlProtocol protocol(host);
+    rt->world().time().timeScale = 1;
+    rt->world().LoadSceneNow("EngineDemo");
+    std::string text(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string reply = protocol.handle(text.substr(start, end - start));
+        auto j = nlohmann::json::parse(reply, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("ok")) std::abort();
+        start = end + 1;
+    }
+    return 0;
+}

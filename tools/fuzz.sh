@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs each
+# for SECONDS (default 60) from the committed seed corpus. Any crash, leak or sanitizer report fails.
+# A full-length run: tools/fuzz.sh 3600
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+for target in content record protocol profile; do
+  exe=build/fuzz/fuzz_${target^}
+  mkdir -p "$work/$target"
+  echo "== fuzz $target for ${seconds}s"
+  if ! "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+       -artifact_prefix="$work/$target-" "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1; then
+    echo "fuzz $target FAILED:"
+    tail -n 60 "$work/$target.log"
+    mkdir -p build/fuzz/artifacts && cp "$work/$target"-* build/fuzz/artifacts/ 2>/dev/null || true
+    status=1
+  fi
+  grep -E "^Done|stat::number_of_executed_units" "$work/$target.log" | head -n 2 || true
+done
+exit $status
