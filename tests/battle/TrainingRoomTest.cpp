@@ -1,11 +1,8 @@
 // The training room played through the automation protocol, as a player would: wait out the
 // countdown, move, pause with a tap, resume, restart.
 
-#include "engine/control/ControlProtocol.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
+#include "tests/support/GameRuntime.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,36 +12,14 @@ using json = nlohmann::json;
 
 namespace {
 
-class Host : public ControlHost {
-public:
-    explicit Host(Runtime& rt) : rt_(rt) {}
-    World& world() override { return rt_.world(); }
-    void stepFrames(int n) override {
-        for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
-    }
-    bool screenshot(const std::string& path, std::string& error) override {
-        return rt_.screenshot(path, error);
-    }
-    void quit() override {}
-
-private:
-    Runtime& rt_;
-};
-
 class TrainingRoom : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameComponents(TypeRegistry::global());
-        RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
-        rt = std::make_unique<Runtime>(o);
-        ASSERT_TRUE(rt->contentProblems().empty()) << rt->contentProblems().front().toString();
-        host = std::make_unique<Host>(*rt);
-        protocol = std::make_unique<ControlProtocol>(*host);
+        ASSERT_TRUE(session.rt->contentProblems().empty()) << session.rt->contentProblems().front().toString();
         ASSERT_TRUE(send(R"({"cmd":"load","scene":"TrainingRoom"})")["ok"]);
     }
     json send(const std::string& line) {
-        json reply = json::parse(protocol->handle(line));
+        json reply = session.send(line);
         EXPECT_TRUE(reply["ok"]) << line << " -> " << reply.dump();
         return reply;
     }
@@ -58,9 +33,7 @@ protected:
     float timeScale() { return send(R"({"cmd":"state"})")["timeScale"]; }
     float heroX() { return send(R"({"cmd":"find","object":"HERO/_BodyMain"})")["position"][0]; }
 
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<ControlProtocol> protocol;
+    test::ProtocolSession session;
 };
 
 TEST_F(TrainingRoom, CountdownMovePauseResumeRestart) {

@@ -17,6 +17,8 @@
 #include "profile/WeaponCollector.h"
 #include "tests/support/TestContent.h"
 
+#include "tests/support/GameRuntime.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,10 +39,7 @@ constexpr Tier kTiers[] = {{"common", 0, 14}, {"rare", 15, 20}, {"epic", 21, 24}
 class ShippedCatalogue : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameComponents(TypeRegistry::global());
-        RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
-        rt = std::make_unique<Runtime>(o);
+        rt = test::makeGameRuntime();
         ASSERT_TRUE(rt->world().LoadSceneNow(kGallery));
         catalogue = WeaponCollector::find(rt->world());
         ASSERT_NE(catalogue, nullptr);

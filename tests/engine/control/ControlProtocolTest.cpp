@@ -1,8 +1,4 @@
-#include "engine/control/ControlProtocol.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/core/World.h"
-#include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
+#include "tests/support/GameRuntime.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,36 +10,11 @@ using json = nlohmann::json;
 
 namespace {
 
-class Host : public ControlHost {
-public:
-    explicit Host(Runtime& rt) : rt_(rt) {}
-    World& world() override { return rt_.world(); }
-    void stepFrames(int n) override {
-        for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
-    }
-    bool screenshot(const std::string& path, std::string& error) override { return rt_.screenshot(path, error); }
-    void quit() override { quit_ = true; }
-    bool quit_ = false;
-
-private:
-    Runtime& rt_;
-};
-
 class Protocol : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerGameComponents(TypeRegistry::global());
-        RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
-        rt = std::make_unique<Runtime>(o);
-        host = std::make_unique<Host>(*rt);
-        protocol = std::make_unique<ControlProtocol>(*host);
-        ASSERT_TRUE(send(R"({"cmd":"load","scene":"EngineDemo"})")["ok"]);
-    }
-    json send(const std::string& line) { return json::parse(protocol->handle(line)); }
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<ControlProtocol> protocol;
+    void SetUp() override { ASSERT_TRUE(send(R"({"cmd":"load","scene":"EngineDemo"})")["ok"]); }
+    json send(const std::string& line) { return session.send(line); }
+    test::ProtocolSession session;
 };
 
 TEST_F(Protocol, BadLinesGetAnErrorAndTheGameGoesOn) {

@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
+#include "tests/support/GameRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,8 @@ uint64_t fnv(uint64_t h, const void* data, size_t n) {
 }
 
 uint64_t playAndHash(uint64_t seed) {
-    registerGameComponents(TypeRegistry::global());
-    RuntimeOptions o;
-    o.contentDir = TB_SOURCE_CONTENT_DIR;
-    o.seed = seed;
-    Runtime rt(o);
+    auto game = test::makeGameRuntime(seed);
+    Runtime& rt = *game;
     World& w = rt.world();
     w.LoadSceneNow("EngineBench");
     // The seed decides every body's first push; the input script is the same for all seeds.

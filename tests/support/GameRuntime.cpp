@@ -1,0 +1,30 @@
+#include "tests/support/GameRuntime.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "game/GameComponents.h"
+
+namespace tb::test {
+
+std::unique_ptr<Runtime> makeGameRuntime(uint64_t seed) {
+    registerGameComponents(TypeRegistry::global());
+    RuntimeOptions o;
+    o.contentDir = TB_SOURCE_CONTENT_DIR;
+    o.seed = seed;
+    return std::make_unique<Runtime>(o);
+}
+
+World& RuntimeHost::world() { return rt_.world(); }
+
+void RuntimeHost::stepFrames(int n) {
+    for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
+}
+
+bool RuntimeHost::screenshot(const std::string& path, std::string& error) { return rt_.screenshot(path, error); }
+
+ProtocolSession::ProtocolSession(uint64_t seed)
+    : rt(makeGameRuntime(seed)), host(std::make_unique<RuntimeHost>(*rt)), protocol(std::make_unique<ControlProtocol>(*host)) {}
+
+nlohmann::json ProtocolSession::send(const std::string& line) { return nlohmann::json::parse(protocol->handle(line)); }
+
+}  // namespace tb::test
