@@ -62,9 +62,9 @@ enum class Outcome { Victory, Defeat, Unfinished };
 
 const char* outcomeName(Outcome o) {
     switch (o) {
-    case Outcome::Victory: return "victory";
-    case Outcome::Defeat: return "defeat";
-    default: return "unfinished";
+        case Outcome::Victory: return "victory";
+        case Outcome::Defeat: return "defeat";
+        default: return "unfinished";
     }
 }
 
@@ -123,7 +123,8 @@ int runSimulate(const SimulateOptions& o) {
         Outcome outcome = Outcome::Unfinished;
         int deaths = 0;
         // A battle frozen under an offer (time scale 0) is cut off by frame time too.
-        while (w.time().time - start < o.maxSeconds && w.time().unscaledTime - startUnscaled < 2 * o.maxSeconds) {
+        while (w.time().time - start < o.maxSeconds &&
+               w.time().unscaledTime - startUnscaled < 2 * o.maxSeconds) {
             rt.frame(kFrame);
             MainConfig* match = matchOf(w);
             if (!match) continue;
@@ -145,8 +146,8 @@ int runSimulate(const SimulateOptions& o) {
             sumSquares += seconds * seconds;
         }
         std::cerr << "battle " << i + 1 << "/" << o.battles << " (seed " << o.seed + static_cast<uint64_t>(i)
-                  << "): " << outcomeName(outcome) << " after " << std::round(seconds * 10) / 10 << " s, " << deaths
-                  << " kill(s)\n";
+                  << "): " << outcomeName(outcome) << " after " << std::round(seconds * 10) / 10 << " s, "
+                  << deaths << " kill(s)\n";
     }
     double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();

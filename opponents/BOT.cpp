@@ -32,11 +32,11 @@ constexpr DifficultyRow kDifficulty[] = {
 };
 
 constexpr float kNoTarget = 999.01f;
-constexpr float kStuckCheck = 0.7f;      // seconds between stuck checks while walking
-constexpr float kWeaponSearch = 10;      // seconds before a weaponless bot re-chooses its weapon
-constexpr float kThrowReach = 27;        // an attack that may throw closes to this distance
-constexpr float kSwingReach = 15.1f;     // any other attack
-constexpr float kThrowFrom = 22;         // nearer than this the bot keeps its weapon
+constexpr float kStuckCheck = 0.7f;   // seconds between stuck checks while walking
+constexpr float kWeaponSearch = 10;   // seconds before a weaponless bot re-chooses its weapon
+constexpr float kThrowReach = 27;     // an attack that may throw closes to this distance
+constexpr float kSwingReach = 15.1f;  // any other attack
+constexpr float kThrowFrom = 22;      // nearer than this the bot keeps its weapon
 constexpr float kThrowSpeed = 20;
 
 float distanceBetween(const Object& a, const Object& b) { return glm::distance(a.position(), b.position()); }

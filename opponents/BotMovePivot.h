@@ -19,12 +19,12 @@ public:
     // the target, and each such frame flips the spin direction and draws a new spin speed.
     static constexpr float kFaceTarget = 0.4f;
 
-    ObjRef target;        // the target fighter's body
-    ObjRef parents;       // the bot it follows; the pivot destroys itself once it is gone
-    ObjRef pivot;         // the aim point, a child of the pivot (set in the template)
-    float speedRot = 0;   // spin speed, degrees per second; 300 at start, then drawn in 20..469
-    int side = 0;         // spin direction: 0 one way, 1 the other
-    float timer = 0;      // seconds; positive: face the target, negative: spin
+    ObjRef target;       // the target fighter's body
+    ObjRef parents;      // the bot it follows; the pivot destroys itself once it is gone
+    ObjRef pivot;        // the aim point, a child of the pivot (set in the template)
+    float speedRot = 0;  // spin speed, degrees per second; 300 at start, then drawn in 20..469
+    int side = 0;        // spin direction: 0 one way, 1 the other
+    float timer = 0;     // seconds; positive: face the target, negative: spin
 
     // Follows `pr` and hands the aim point to the BOT on it.
     void SetParent(ObjRef pr);

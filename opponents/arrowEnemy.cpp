@@ -29,7 +29,8 @@ void arrowEnemy::Update() {
         world().Destroy(&self);
         return;
     }
-    if (glm::distance(self.position(), bot->position()) > kShowBeyond) self.lookAt(bot->position(), {0, 1, 0});
+    if (glm::distance(self.position(), bot->position()) > kShowBeyond)
+        self.lookAt(bot->position(), {0, 1, 0});
     else self.setPosition(kOutOfView);
 }
 

@@ -16,7 +16,7 @@ class arrowEnemy : public Component {
 public:
     static void Describe(TypeBuilder<arrowEnemy>& t);
 
-    static constexpr float kShowBeyond = 20;                 // units between the player and the bot
+    static constexpr float kShowBeyond = 20;  // units between the player and the bot
     static constexpr glm::vec3 kOutOfView{50, 50, 50};
 
     ObjRef parentBot;  // the bot it points at; the pointer goes with it

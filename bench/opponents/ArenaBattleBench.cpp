@@ -37,7 +37,8 @@ constexpr int kWarmUp = 300;  // past the countdown, fighters already mixing
 const TemplateRef templ(World& w, const std::string& name) { return {name, w.content()->findTemplate(name)}; }
 
 void arm(World& w, Object& body, const std::string& weapon) {
-    Object& copy = w.Instantiate(templ(w, weapon), body.position() + glm::vec3(0, -1.6f, 0), glm::quat(1, 0, 0, 0));
+    Object& copy =
+        w.Instantiate(templ(w, weapon), body.position() + glm::vec3(0, -1.6f, 0), glm::quat(1, 0, 0, 0));
     if (auto* rope = copy.GetComponent<DistanceJoint2D>()) {
         rope->setConnectedBody(body.GetComponent<Rigidbody2D>());
         rope->setEnabled(true);
@@ -68,7 +69,8 @@ std::unique_ptr<Runtime> arenaBattle() {
     match->players = {heroBody};
     match->deathForWin = 4;
     const glm::vec3 spots[] = {{4.5f, 2.5f, 0}, {4.5f, -2.5f, 0}, {-1, 3, 0}, {0.5f, -3, 0}};
-    const char* weapons[] = {"weapons/BattleAxe", "weapons/IronFlail", "weapons/SteelKatana", "weapons/SunHammer"};
+    const char* weapons[] = {"weapons/BattleAxe", "weapons/IronFlail", "weapons/SteelKatana",
+                             "weapons/SunHammer"};
     for (int i = 0; i < 4; ++i) {
         Object& bot = w.Instantiate(templ(w, "opponents/BotFighter"), spots[i], glm::quat(1, 0, 0, 0));
         bot.setName("Bot" + std::to_string(i + 1));

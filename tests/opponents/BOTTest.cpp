@@ -23,11 +23,20 @@ TEST(BotDifficulty, EachRowSetsTheActionRangeAndDelaysAndOtherValuesKeepThem) {
         int dif, min, max;
         float atk, move;
     } rows[] = {
-        {0, -3, 5, 3.0f, 2.5f}, {1, -3, 5, 2.0f, 2.5f}, {2, -2, 5, 2.0f, 2.0f}, {3, -1, 4, 1.0f, 2.0f},
-        {4, -1, 3, 1.0f, 2.0f}, {5, -1, 3, 1.5f, 1.8f}, {6, -1, 2, 2.5f, 1.5f}, {7, 0, 2, 3.0f, 1.5f},
-        {8, 0, 2, 4.0f, 1.5f},  {9, 0, 2, 5.0f, 1.7f},  {10, 0, 1, 1.0f, 1.5f},
+        {0, -3, 5, 3.0f, 2.5f},
+        {1, -3, 5, 2.0f, 2.5f},
+        {2, -2, 5, 2.0f, 2.0f},
+        {3, -1, 4, 1.0f, 2.0f},
+        {4, -1, 3, 1.0f, 2.0f},
+        {5, -1, 3, 1.5f, 1.8f},
+        {6, -1, 2, 2.5f, 1.5f},
+        {7, 0, 2, 3.0f, 1.5f},
+        {8, 0, 2, 4.0f, 1.5f},
+        {9, 0, 2, 5.0f, 1.7f},
+        {10, 0, 1, 1.0f, 1.5f},
         // Outside 0..10: the row set before (difficulty 3) stays.
-        {-1, -1, 4, 1.0f, 2.0f}, {11, -1, 4, 1.0f, 2.0f},
+        {-1, -1, 4, 1.0f, 2.0f},
+        {11, -1, 4, 1.0f, 2.0f},
     };
     for (const Case& c : rows) {
         BOT bot;
@@ -45,7 +54,10 @@ TEST(BotWay, TheLargerComponentIsClampedToOneKeepingTheDirection) {
     struct Case {
         glm::vec2 in, out;
     } cases[] = {
-        {{3, 1}, {1, 1.f / 3}}, {{-0.5f, -4}, {-0.125f, -1}}, {{0.4f, 0.2f}, {0.4f, 0.2f}}, {{1, -1}, {1, -1}},
+        {{3, 1}, {1, 1.f / 3}},
+        {{-0.5f, -4}, {-0.125f, -1}},
+        {{0.4f, 0.2f}, {0.4f, 0.2f}},
+        {{1, -1}, {1, -1}},
     };
     for (const Case& c : cases) {
         glm::vec2 v = BOT::clampWay(c.in);
@@ -60,7 +72,8 @@ TEST(BotDecisions, AnArmedBotDrawsOnlyTheActionsOfItsDifficulty) {
         int dif;
         std::set<int> codes;
     } cases[] = {
-        {10, {0}}, {9, {0, 1}}, {7, {0, 1}}, {6, {-1, 0, 1}}, {4, {-1, 0, 1, 2}}, {0, {-3, -2, -1, 0, 1, 2, 3, 4}},
+        {10, {0}},       {9, {0, 1}},        {7, {0, 1}},
+        {6, {-1, 0, 1}}, {4, {-1, 0, 1, 2}}, {0, {-3, -2, -1, 0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         BotBattle t;
@@ -208,8 +221,8 @@ TEST(BotThrow, OnlyAnAttackRolledZeroThrowsAndOnlyFromTwentyTwoToTwentySevenUnit
         float distance, weaponSpeed;
         bool thrown;
     } cases[] = {
-        {0, 24, 5, true},    {0, 22.5f, 3, true},  {0, 21, 5, false}, {0, 28, 5, false},
-        {0, 24, 0.5f, false}, {10, 24, 5, false}, {3, 14, 5, false},
+        {0, 24, 5, true},     {0, 22.5f, 3, true}, {0, 21, 5, false}, {0, 28, 5, false},
+        {0, 24, 0.5f, false}, {10, 24, 5, false},  {3, 14, 5, false},
     };
     for (const Case& c : cases) {
         BotBattle t;

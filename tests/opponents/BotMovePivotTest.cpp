@@ -88,10 +88,10 @@ TEST(BotMovePivot, ASpinEndsSoonerTheFasterItTurns) {
     struct Case {
         float speedRot, timer, after;
     } cases[] = {
-        {400, -1.09f, 0.2f},     // ends below -(3.1 - 2) = -1.1
-        {20, -1.09f, -1.11f},    // goes on until -3.0
+        {400, -1.09f, 0.2f},   // ends below -(3.1 - 2) = -1.1
+        {20, -1.09f, -1.11f},  // goes on until -3.0
         {20, -2.99f, 0.2f},
-        {469, -0.75f, 0.2f},     // the fastest spin lasts 0.755 s
+        {469, -0.75f, 0.2f},  // the fastest spin lasts 0.755 s
     };
     for (const Case& c : cases) {
         PivotRig r;

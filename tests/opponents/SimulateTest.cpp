@@ -65,14 +65,14 @@ struct SimContent {
         duel.push_back(fighter("HERO", -4, false));
         duel.push_back(fighter("Enemy", 4, true));
         duel.push_back({{"name", "FreeSword"}, {"tag", "WeaponFree"}, {"position", {-4, 4}}});
-        duel.push_back({{"name", "_MainConfig"},
-                        {"components",
-                         {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain", "Enemy/_BodyMain"}}}}}});
+        duel.push_back(
+            {{"name", "_MainConfig"},
+             {"components", {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain", "Enemy/_BodyMain"}}}}}});
         dir.write("scenes/Duel.json", json{{"scene", "Duel"}, {"objects", duel}}.dump());
         json quick = common;
         quick.push_back(fighter("HERO", 0, false));
-        quick.push_back(
-            {{"name", "_MainConfig"}, {"components", {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain"}}}}}});
+        quick.push_back({{"name", "_MainConfig"},
+                         {"components", {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain"}}}}}});
         dir.write("scenes/QuickWin.json", json{{"scene", "QuickWin"}, {"objects", quick}}.dump());
     }
     std::string content() const { return "--content " + dir.path().string(); }
@@ -89,8 +89,10 @@ TEST(Autoplay, StartsTheFightItselfAndWalksThePlayerToTheFreeWeapon) {
         RunResult r = run(std::string(k.flag) + " --headless --memory-profile " + c.content() +
                           " --scene Duel --control <<'EOF'\n"
                           "{\"cmd\":\"step\",\"frames\":420}\n"
-                          "{\"cmd\":\"get\",\"object\":\"HERO/_BodyMain\",\"component\":\"Transform\",\"field\":\"position\"}\n"
-                          "{\"cmd\":\"get\",\"object\":\"HERO/_BodyMain\",\"component\":\"Controll\",\"field\":\"startFight\"}\n"
+                          "{\"cmd\":\"get\",\"object\":\"HERO/"
+                          "_BodyMain\",\"component\":\"Transform\",\"field\":\"position\"}\n"
+                          "{\"cmd\":\"get\",\"object\":\"HERO/"
+                          "_BodyMain\",\"component\":\"Controll\",\"field\":\"startFight\"}\n"
                           "{\"cmd\":\"quit\"}\n"
                           "EOF");
         ASSERT_EQ(r.status, 0) << k.flag << "\n" << r.out;
@@ -117,7 +119,8 @@ TEST(Simulate, PrintsOneJsonSummaryOfTheBattles) {
         int wins, unfinished;
     } cases[] = {
         {c.content() + " --scene QuickWin --battles 2 --seed 5", 2, 0},
-        {c.content() + " --scene Duel --battles 2 --seed 5 --max-seconds 2 --profile-key curSkin=1 --profile-key Name=x",
+        {c.content() + " --scene Duel --battles 2 --seed 5 --max-seconds 2 --profile-key curSkin=1 "
+                       "--profile-key Name=x",
          0, 2},
         {"--scene TrainingRoom --battles 2 --max-seconds 1", 0, 2},
     };
@@ -125,8 +128,8 @@ TEST(Simulate, PrintsOneJsonSummaryOfTheBattles) {
         RunResult r = run("simulate " + k.args);
         ASSERT_EQ(r.status, 0) << k.args << "\n" << r.out;
         json s = json::parse(r.out);
-        for (const char* key : {"scene", "battles", "wins", "defeats", "unfinished", "mean_seconds", "sd_seconds",
-                                "kills", "wall_ms_per_battle"})
+        for (const char* key : {"scene", "battles", "wins", "defeats", "unfinished", "mean_seconds",
+                                "sd_seconds", "kills", "wall_ms_per_battle"})
             EXPECT_TRUE(s.contains(key)) << key << " in " << r.out;
         EXPECT_EQ(s["battles"], 2);
         EXPECT_EQ(s["wins"], k.wins) << r.out;
@@ -138,8 +141,8 @@ TEST(Simulate, PrintsOneJsonSummaryOfTheBattles) {
 }
 
 TEST(Simulate, RefusesAnUnknownSceneAndAMalformedKey) {
-    const char* cases[] = {"simulate --scene NoSuchArena --battles 1", "simulate --scene TrainingRoom --profile-key novalue",
-                           "simulate --battles 2"};
+    const char* cases[] = {"simulate --scene NoSuchArena --battles 1",
+                           "simulate --scene TrainingRoom --profile-key novalue", "simulate --battles 2"};
     for (const char* args : cases) EXPECT_EQ(run(args).status, 2) << args;
 }
 
