@@ -11,6 +11,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace tb;
 using tb::test::BattleOptions;
@@ -295,6 +297,40 @@ TEST(BotAttack, OutOfReachThePivotFacesTheTargetAndTheBotRunsAtIt) {
     EXPECT_NEAR(glm::length(way), 1.5f, 0.15f);
     EXPECT_GT(glm::dot(glm::normalize(way), toHero), 0.99f);
     EXPECT_GT(glm::dot(glm::normalize(t.body("Enemy1").velocity()), toHero), 0.9f);
+}
+
+}  // namespace
+
+namespace {
+
+// Three bots, one armed and two walking to free weapons, from the same seed: the same battle.
+std::vector<glm::vec3> brawl() {
+    BotBattle t;
+    BattleOptions o;
+    o.enemies = 3;
+    t.start(o, "Enemy1", 8);
+    for (const char* root : {"Enemy2", "Enemy3"}) {
+        auto* extra = t.b.find(std::string(root) + "/_BodyMain").AddComponent<BOT>();
+        extra->Difficult = 3;
+        extra->movePivot = t.bot().movePivot;
+    }
+    t.arm("Enemy1");
+    t.freeWeapon("FreeA", 0, 3);
+    t.freeWeapon("FreeB", -2, -3);
+    t.b.startFight();
+    t.b.frames(300);
+    std::vector<glm::vec3> at;
+    for (const char* root : {"HERO", "Enemy1", "Enemy2", "Enemy3"})
+        at.push_back(t.b.find(std::string(root) + "/_BodyMain").position());
+    return at;
+}
+
+TEST(BotDeterminism, TheSameSeedPlaysTheSameBattle) {
+    std::vector<glm::vec3> first = brawl(), second = brawl();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+    // And the bots did move.
+    EXPECT_GT(glm::distance(first[2], glm::vec3(5, -2, 0)), 0.5f);
 }
 
 }  // namespace
