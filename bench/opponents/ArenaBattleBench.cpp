@@ -108,6 +108,16 @@ void BM_ArenaBattleStepFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaBattleStepFrame)->Unit(benchmark::kMicrosecond);
 
+// The same without drawing: the components and the physics step on their own.
+void BM_ArenaBattleStepFrameWithoutDrawing(benchmark::State& state) {
+    auto rt = arenaBattle();
+    World& w = rt->world();
+    w.services().render = nullptr;
+    for (auto _ : state) rt->frame(w.time().fixedDeltaTime);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ArenaBattleStepFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
 void BM_ArenaBattleRawBox2D(benchmark::State& state) {
     auto rt = arenaBattle();
     World& w = rt->world();
