@@ -29,6 +29,17 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_flag("--software", o.software, "Draw with the software renderer");
     app.add_option("--fps", o.fpsCap, "Frame cap when vsync is not available")->check(CLI::Range(10, 1000));
     app.add_option("--log", o.logLevel, "Log level")->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    CLI::Option* autoplay = app.add_flag("--autoplay{8}", o.autoplay, "The bot logic plays the player's fighter, at this difficulty (0..10, default 8)")
+        ->check(CLI::Range(0, 10));
+    CLI::App* sim = app.add_subcommand("simulate", "Play battles headless with autoplay and print one JSON summary");
+    sim->fallthrough();  // --content, --log and the like may follow the subcommand
+    sim->add_option("--scene", o.scene, "Battle scene")->required();
+    sim->add_option("--battles", o.battles, "Battles to play")->check(CLI::Range(1, 1000000));
+    sim->add_option("--seed", o.seed, "Seed of the first battle; battle i plays with seed + i");
+    sim->add_option("--profile-key", o.profileKeys, "KEY=VALUE in every battle's fresh profile (an int when VALUE is one)");
+    sim->add_option("--max-seconds", o.maxSeconds, "Game seconds before a battle is cut off as unfinished")
+        ->check(CLI::Range(0.1, 86400.0));
+    sim->add_option("--difficulty", o.difficulty, "Difficulty of the player's autoplay (default 8)")->check(CLI::Range(0, 10));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -42,6 +53,9 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
         exitCode = 2;
         return false;
     }
+    // A flag with a value leaves its variable written even when absent.
+    if (autoplay->count() == 0) o.autoplay = -1;
+    o.simulate = sim->parsed();
     if (!o.clock.empty()) {
         Clock probe;
         if (!probe.applyOption(o.clock)) {

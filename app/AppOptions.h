@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tb {
 
@@ -24,6 +25,13 @@ struct AppOptions {
     int width = 1280, height = 720;
     int fpsCap = 60;
     std::string logLevel = "info";
+    int autoplay = -1;             // the player's fighter driven by the bot logic of this difficulty; -1: off
+    // The "simulate" subcommand: battles played headless, one JSON summary on stdout.
+    bool simulate = false;
+    int battles = 1;
+    std::vector<std::string> profileKeys;  // KEY=VALUE, written into each battle's fresh profile
+    double maxSeconds = 240;               // game seconds before a battle counts as unfinished
+    int difficulty = 8;                    // of the player's autoplay in the simulation
 };
 
 // False when the program should exit at once with exitCode (help, or a usage error: 2).

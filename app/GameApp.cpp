@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/Simulate.h"
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCheck.h"
@@ -104,6 +106,7 @@ int runHeadless(const AppOptions& o, const char* argv0) {
     RuntimeOptions ro = runtimeOptions(o, argv0);
     Runtime rt(ro);
     applyPlatformOptions(o, rt);
+    if (o.autoplay >= 0) enableAutoplay(rt.world(), o.autoplay);
     std::string scene = startScene(o, rt);
     if (scene.empty() || !rt.world().LoadSceneNow(scene)) {
         std::cerr << "cannot start: no scene \"" << scene << "\" in " << ro.contentDir << "\n";
@@ -171,6 +174,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
         ro.realAudio = true;
         Runtime rt(ro);
         applyPlatformOptions(o, rt);
+        if (o.autoplay >= 0) enableAutoplay(rt.world(), o.autoplay);
         std::string scene = startScene(o, rt);
         if (scene.empty() || !rt.world().LoadSceneNow(scene)) {
             std::cerr << "cannot start: no scene \"" << scene << "\"\n";
@@ -331,6 +335,17 @@ int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
     registerGameComponents(TypeRegistry::global());
+    if (o.simulate) {
+        SimulateOptions so;
+        so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;
+        so.scene = o.scene;
+        so.battles = o.battles;
+        so.seed = o.seed.value_or(1);
+        so.profileKeys = o.profileKeys;
+        so.maxSeconds = o.maxSeconds;
+        so.difficulty = o.difficulty;
+        return runSimulate(so);
+    }
     if (o.headless || o.demo) return runHeadless(o, argv0);
     return runWindow(o, argv0);
 }

@@ -17,6 +17,9 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "opponents/BOT.h"
+#include "opponents/BotMovePivot.h"
+#include "opponents/arrowEnemy.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
 
@@ -43,6 +46,10 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
     addSceneRule(MainConfig::checkScene);
+    // opponents
+    r.add<BOT>("BOT");
+    r.add<BotMovePivot>("BotMovePivot");
+    r.add<arrowEnemy>("arrowEnemy");
     // profile
     r.add<SkinCollector>("SkinCollector");
     r.add<WeaponCollector>("WeaponCollector");

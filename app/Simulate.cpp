@@ -1,0 +1,176 @@
+#include "app/Simulate.h"
+
+#include "battle/Controll.h"
+#include "battle/MainConfig.h"
+#include "engine/content/ContentDb.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/runtime/Runtime.h"
+#include "opponents/BOT.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace tb {
+
+namespace {
+
+constexpr const char* kPivotTemplate = "opponents/BotPivot";
+constexpr float kFrame = 1.f / 60;
+constexpr float kStartByHandAfter = 6;  // seconds; the countdown takes 3.3
+
+MainConfig* matchOf(World& w) {
+    Object* o = w.Find("_MainConfig");
+    return o ? o->GetComponent<MainConfig>() : nullptr;
+}
+
+void attachAutoplay(World& w, int difficulty) {
+    Object* body = w.Find("HERO/_BodyMain");
+    if (!body || body->GetComponent<BOT>()) return;
+    auto* bot = body->AddComponent<BOT>();
+    bot->Difficult = difficulty;
+    const TemplateAsset* pivot = w.content() ? w.content()->findTemplate(kPivotTemplate) : nullptr;
+    if (!pivot) spdlog::warn("autoplay: no template \"{}\"; the player's bot cannot attack", kPivotTemplate);
+    bot->movePivot.templ = TemplateRef{kPivotTemplate, pivot};
+    World* world = &w;
+    w.Invoke(bot, kStartByHandAfter, true, [world] {
+        Object* hero = world->Find("HERO/_BodyMain");
+        auto* control = hero ? hero->GetComponent<Controll>() : nullptr;
+        MainConfig* match = matchOf(*world);
+        if (!control || control->startFight || !match) return;
+        spdlog::info("autoplay: the fight had not started; starting it");
+        match->startFight = true;
+    });
+}
+
+std::optional<int> asInt(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+enum class Outcome { Victory, Defeat, Unfinished };
+
+const char* outcomeName(Outcome o) {
+    switch (o) {
+        case Outcome::Victory: return "victory";
+        case Outcome::Defeat: return "defeat";
+        default: return "unfinished";
+    }
+}
+
+}  // namespace
+
+void enableAutoplay(World& world, int difficulty) {
+    auto previous = world.onSceneLoaded;
+    World* w = &world;
+    world.onSceneLoaded = [w, difficulty, previous](const std::string& name) {
+        if (previous) previous(name);
+        attachAutoplay(*w, difficulty);
+    };
+}
+
+int runSimulate(const SimulateOptions& o) {
+    // Every key is checked before any battle is played.
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const std::string& kv : o.profileKeys) {
+        auto eq = kv.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::cerr << "simulate: --profile-key expects KEY=VALUE, got \"" << kv << "\"\n";
+            return 2;
+        }
+        keys.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+
+    // The profile in use outlives the runtime, whose world may still write to it on the way out.
+    std::unique_ptr<PrefStore> profile;
+    RuntimeOptions ro;
+    ro.contentDir = o.contentDir;
+    ro.seed = o.seed;
+    Runtime rt(ro);
+    if (!rt.content().hasScene(o.scene)) {
+        std::cerr << "simulate: no scene \"" << o.scene << "\" in " << o.contentDir << "\n";
+        return 2;
+    }
+    World& w = rt.world();
+    enableAutoplay(w, o.difficulty);
+
+    int wins = 0, defeats = 0, unfinished = 0, kills = 0;
+    double sum = 0, sumSquares = 0;
+    auto wallStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < o.battles; ++i) {
+        auto fresh = PrefStore::inMemory();
+        for (auto& [key, value] : keys) {
+            if (auto n = asInt(value)) fresh->setInt(key, *n);
+            else fresh->setString(key, value);
+        }
+        w.services().prefs = fresh.get();
+        profile = std::move(fresh);
+        rt.random().seed(o.seed + static_cast<uint64_t>(i));
+        w.time().timeScale = 1;
+        w.LoadSceneNow(o.scene);
+
+        double start = w.time().time, startUnscaled = w.time().unscaledTime;
+        Outcome outcome = Outcome::Unfinished;
+        int deaths = 0;
+        // A battle frozen under an offer (time scale 0) is cut off by frame time too.
+        while (w.time().time - start < o.maxSeconds &&
+               w.time().unscaledTime - startUnscaled < 2 * o.maxSeconds) {
+            rt.frame(kFrame);
+            MainConfig* match = matchOf(w);
+            if (!match) continue;
+            deaths = match->deathNum;
+            if (match->gameEnd) {
+                // The controller names its result screen after the field it came from.
+                outcome = w.Find("defeatMainPrefab") ? Outcome::Defeat : Outcome::Victory;
+                break;
+            }
+        }
+        double seconds = w.time().time - start;
+        kills += deaths;
+        if (outcome == Outcome::Victory) ++wins;
+        if (outcome == Outcome::Defeat) ++defeats;
+        if (outcome == Outcome::Unfinished) {
+            ++unfinished;
+        } else {
+            sum += seconds;
+            sumSquares += seconds * seconds;
+        }
+        std::cerr << "battle " << i + 1 << "/" << o.battles << " (seed " << o.seed + static_cast<uint64_t>(i)
+                  << "): " << outcomeName(outcome) << " after " << std::round(seconds * 10) / 10 << " s, "
+                  << deaths << " kill(s)\n";
+    }
+    double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+
+    int finished = wins + defeats;
+    double mean = finished ? sum / finished : 0;
+    double variance = finished > 1 ? (sumSquares - finished * mean * mean) / (finished - 1) : 0;
+    nlohmann::json out = {
+        {"scene", o.scene},
+        {"battles", o.battles},
+        {"seed", o.seed},
+        {"difficulty", o.difficulty},
+        {"wins", wins},
+        {"defeats", defeats},
+        {"unfinished", unfinished},
+        {"max_seconds", o.maxSeconds},
+        {"mean_seconds", mean},
+        {"sd_seconds", std::sqrt(std::max(0.0, variance))},
+        {"kills", kills},
+        {"wall_ms_per_battle", o.battles ? wallMs / o.battles : 0},
+    };
+    std::cout << out.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace tb

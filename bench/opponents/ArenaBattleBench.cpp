@@ -1,0 +1,133 @@
+// A five-fighter brawl headless: the training room's arena with the player's fighter and four bot
+// fighters (opponents/BotFighter), every one armed with a roped catalogue weapon and driven by the
+// bot logic (the player's through autoplay's arrangement, a BOT on its body). Measured three ways:
+// game seconds simulated per wall second at the simulation's 1/60 s frame, the cost of a frame of
+// exactly one physics step, and bare Box2D stepping the same bodies and joints.
+//
+// TB_ARENA_SHOT=path.png also saves a picture of the brawl after its warm-up, to look at.
+
+#include "bench/support/CopyWorld.h"
+#include "battle/Controll.h"
+#include "battle/MainConfig.h"
+#include "engine/content/ContentDb.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+#include "opponents/BOT.h"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace tb;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+constexpr int kWarmUp = 300;  // past the countdown, fighters already mixing
+
+const TemplateRef templ(World& w, const std::string& name) { return {name, w.content()->findTemplate(name)}; }
+
+void arm(World& w, Object& body, const std::string& weapon) {
+    Object& copy =
+        w.Instantiate(templ(w, weapon), body.position() + glm::vec3(0, -1.6f, 0), glm::quat(1, 0, 0, 0));
+    if (auto* rope = copy.GetComponent<DistanceJoint2D>()) {
+        rope->setConnectedBody(body.GetComponent<Rigidbody2D>());
+        rope->setEnabled(true);
+    }
+    copy.tag = "Weapon";
+    body.GetComponent<Controll>()->weapon = &copy;
+}
+
+// Built before the first frame, so every BOT and the match controller start with the full list.
+std::unique_ptr<Runtime> arenaBattle() {
+    registerGameComponents(TypeRegistry::global());
+    spdlog::set_level(spdlog::level::warn);
+    RuntimeOptions o;
+    o.contentDir = TB_SOURCE_CONTENT_DIR;
+    o.seed = 11;
+    auto rt = std::make_unique<Runtime>(o);
+    World& w = rt->world();
+    w.LoadSceneNow("TrainingRoom");
+    w.Destroy(w.Find("Dummy"));
+
+    Object* heroBody = w.Find("HERO/_BodyMain");
+    auto* heroBot = heroBody->AddComponent<BOT>();
+    heroBot->Difficult = 8;
+    heroBot->movePivot.templ = templ(w, "opponents/BotPivot");
+    arm(w, *heroBody, "weapons/IronSword");
+
+    auto* match = w.Find("_MainConfig")->GetComponent<MainConfig>();
+    match->players = {heroBody};
+    match->deathForWin = 4;
+    const glm::vec3 spots[] = {{4.5f, 2.5f, 0}, {4.5f, -2.5f, 0}, {-1, 3, 0}, {0.5f, -3, 0}};
+    const char* weapons[] = {"weapons/BattleAxe", "weapons/IronFlail", "weapons/SteelKatana",
+                             "weapons/SunHammer"};
+    for (int i = 0; i < 4; ++i) {
+        Object& bot = w.Instantiate(templ(w, "opponents/BotFighter"), spots[i], glm::quat(1, 0, 0, 0));
+        bot.setName("Bot" + std::to_string(i + 1));
+        Object* body = bot.findChild("_BodyMain");
+        body->GetComponent<BOT>()->SetBotDifficult(4 + 2 * i);
+        arm(w, *body, weapons[i]);
+        match->players.push_back(body);
+    }
+    for (int i = 0; i < kWarmUp; ++i) rt->frame(kFrame);
+    w.physics().b2().SetAllowSleeping(false);
+    if (const char* shot = std::getenv("TB_ARENA_SHOT")) {
+        std::string error;
+        if (!rt->screenshot(shot, error)) spdlog::warn("arena picture: {}", error);
+    }
+    return rt;
+}
+
+void BM_ArenaBattle(benchmark::State& state) {
+    auto rt = arenaBattle();
+    for (auto _ : state) rt->frame(kFrame);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+    state.counters["bodies"] = rt->world().physics().b2().GetBodyCount();
+    state.counters["objects"] = static_cast<double>(rt->world().objectCount());
+}
+BENCHMARK(BM_ArenaBattle)->Unit(benchmark::kMicrosecond);
+
+// One physics step per frame, to set next to the bare Box2D step below.
+void BM_ArenaBattleStepFrame(benchmark::State& state) {
+    auto rt = arenaBattle();
+    World& w = rt->world();
+    for (auto _ : state) rt->frame(w.time().fixedDeltaTime);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ArenaBattleStepFrame)->Unit(benchmark::kMicrosecond);
+
+// The same without drawing: the components and the physics step on their own.
+void BM_ArenaBattleStepFrameWithoutDrawing(benchmark::State& state) {
+    auto rt = arenaBattle();
+    World& w = rt->world();
+    w.services().render = nullptr;
+    for (auto _ : state) rt->frame(w.time().fixedDeltaTime);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ArenaBattleStepFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_ArenaBattleRawBox2D(benchmark::State& state) {
+    auto rt = arenaBattle();
+    World& w = rt->world();
+    auto raw = bench::copyWorld(w.physics().b2());
+    for (auto _ : state)
+        raw->Step(w.time().fixedDeltaTime, w.physics().velocityIterations, w.physics().positionIterations);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bodies"] = raw->GetBodyCount();
+    state.counters["joints"] = raw->GetJointCount();
+}
+BENCHMARK(BM_ArenaBattleRawBox2D)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The autoplay and the simulate subcommand as a user runs them: the real executable over a small
+// content folder of fighters without pictures, and over the shipped training room.
+
+#include "tests/support/TestContent.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+using json = nlohmann::json;
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // stdout only: the JSON summary must stand alone there
+};
+
+RunResult run(const std::string& args) {
+    std::string cmd = std::string(TB_BINARY_PATH) + " " + args + " 2>/dev/null";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+json fighter(const std::string& name, float x, bool bot) {
+    json body = {{"name", "_BodyMain"},
+                 {"tag", "Hero"},
+                 {"components",
+                  {{{"type", "Rigidbody2D"}, {"mass", 0.5}, {"linearDrag", 1.2}},
+                   {{"type", "BoxCollider2D"}, {"size", {0.74, 1.24}}},
+                   {{"type", "Controll"}, {"limitVelocity", 14}, {"speed", 40}, {"bot", bot}}}}};
+    return {{"name", name},
+            {"position", {x, 0}},
+            {"components", {{{"type", "Stats"}, {"hp", 100}}}},
+            {"children", {body}}};
+}
+
+// "Duel": the player, one enemy and a free weapon above the player. "QuickWin": the player alone,
+// so the match controller declares the battle won on its first frame.
+struct SimContent {
+    tb::test::TempDir dir;
+
+    SimContent() {
+        std::ifstream pivot(std::string(TB_SOURCE_CONTENT_DIR) + "/templates/opponents/BotPivot.json");
+        std::stringstream text;
+        text << pivot.rdbuf();
+        dir.write("templates/opponents/BotPivot.json", text.str());
+        json common = json::array(
+            {{{"name", "Main Camera"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}},
+             {{"name", "Settings"}, {"components", {{{"type", "Physics2DSettings"}, {"gravity", {0, 0}}}}}}});
+        json duel = common;
+        duel.push_back(fighter("HERO", -4, false));
+        duel.push_back(fighter("Enemy", 4, true));
+        duel.push_back({{"name", "FreeSword"}, {"tag", "WeaponFree"}, {"position", {-4, 4}}});
+        duel.push_back(
+            {{"name", "_MainConfig"},
+             {"components", {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain", "Enemy/_BodyMain"}}}}}});
+        dir.write("scenes/Duel.json", json{{"scene", "Duel"}, {"objects", duel}}.dump());
+        json quick = common;
+        quick.push_back(fighter("HERO", 0, false));
+        quick.push_back({{"name", "_MainConfig"},
+                         {"components", {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain"}}}}}});
+        dir.write("scenes/QuickWin.json", json{{"scene", "QuickWin"}, {"objects", quick}}.dump());
+    }
+    std::string content() const { return "--content " + dir.path().string(); }
+};
+
+TEST(Autoplay, StartsTheFightItselfAndWalksThePlayerToTheFreeWeapon) {
+    SimContent c;
+    struct Case {
+        const char* flag;
+        bool moves;
+    } cases[] = {{"--autoplay", true}, {"--autoplay=2", true}, {"", false}};
+    for (const Case& k : cases) {
+        // 7 s: the hand-started fight begins after 6 s without a countdown.
+        RunResult r = run(std::string(k.flag) + " --headless --memory-profile " + c.content() +
+                          " --scene Duel --control <<'EOF'\n"
+                          "{\"cmd\":\"step\",\"frames\":420}\n"
+                          "{\"cmd\":\"get\",\"object\":\"HERO/"
+                          "_BodyMain\",\"component\":\"Transform\",\"field\":\"position\"}\n"
+                          "{\"cmd\":\"get\",\"object\":\"HERO/"
+                          "_BodyMain\",\"component\":\"Controll\",\"field\":\"startFight\"}\n"
+                          "{\"cmd\":\"quit\"}\n"
+                          "EOF");
+        ASSERT_EQ(r.status, 0) << k.flag << "\n" << r.out;
+        std::istringstream lines(r.out);
+        std::string step, position, started;
+        std::getline(lines, step);
+        std::getline(lines, position);
+        std::getline(lines, started);
+        json p = json::parse(position)["value"];
+        float x = p[0].get<float>(), y = p[1].get<float>();
+        EXPECT_EQ(json::parse(started)["value"].get<bool>(), k.moves) << k.flag;
+        // Which way it walks depends on its stuck checks while it waited for the fight (each one
+        // turned it around), but once the fight is on it walks.
+        float moved = std::hypot(x + 4, y);
+        if (k.moves) EXPECT_GT(moved, 1) << k.flag << " at " << x << ", " << y;
+        else EXPECT_NEAR(moved, 0, 0.01) << k.flag << " at " << x << ", " << y;
+    }
+}
+
+TEST(Simulate, PrintsOneJsonSummaryOfTheBattles) {
+    SimContent c;
+    struct Case {
+        std::string args;
+        int wins, unfinished;
+    } cases[] = {
+        {c.content() + " --scene QuickWin --battles 2 --seed 5", 2, 0},
+        {c.content() + " --scene Duel --battles 2 --seed 5 --max-seconds 2 --profile-key curSkin=1 "
+                       "--profile-key Name=x",
+         0, 2},
+        {"--scene TrainingRoom --battles 2 --max-seconds 1", 0, 2},
+    };
+    for (const Case& k : cases) {
+        RunResult r = run("simulate " + k.args);
+        ASSERT_EQ(r.status, 0) << k.args << "\n" << r.out;
+        json s = json::parse(r.out);
+        for (const char* key : {"scene", "battles", "wins", "defeats", "unfinished", "mean_seconds",
+                                "sd_seconds", "kills", "wall_ms_per_battle"})
+            EXPECT_TRUE(s.contains(key)) << key << " in " << r.out;
+        EXPECT_EQ(s["battles"], 2);
+        EXPECT_EQ(s["wins"], k.wins) << r.out;
+        EXPECT_EQ(s["defeats"], 0) << r.out;
+        EXPECT_EQ(s["unfinished"], k.unfinished) << r.out;
+        EXPECT_GE(s["mean_seconds"].get<double>(), 0);
+        EXPECT_LT(s["mean_seconds"].get<double>(), 1) << r.out;
+    }
+}
+
+TEST(Simulate, RefusesAnUnknownSceneAndAMalformedKey) {
+    const char* cases[] = {"simulate --scene NoSuchArena --battles 1",
+                           "simulate --scene TrainingRoom --profile-key novalue", "simulate --battles 2"};
+    for (const char* args : cases) EXPECT_EQ(run(args).status, 2) << args;
+}
+
+}  // namespace
