@@ -363,6 +363,7 @@ struct ObjectBuilder::Impl : LoadContext {
             std::string compName = key.substr(slash == std::string::npos ? 0 : slash + 1,
                                               dot - (slash == std::string::npos ? 0 : slash + 1));
             std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
+            if (!compName.empty() && compName[0] == '.') compName.erase(0, 1);   // ".Camera.isMain": the root's
             Object* target = path.empty() || path == "." ? &root : root.findChild(path);
             if (!target) {
                 problem(f, kp, "no child \"" + path + "\" in \"" + root.name() + "\"");
@@ -374,6 +375,12 @@ struct ObjectBuilder::Impl : LoadContext {
                 continue;
             }
             const FieldDesc* fd = c->type().field(fieldName);
+            if (!fd && fieldName == "enabled") {
+                // Any component can be switched on or off by an override, as in its own definition.
+                if (value.is_boolean()) c->setEnabled(value.get<bool>());
+                else problem(f, kp, "enabled: expected true or false");
+                continue;
+            }
             if (!fd) {
                 problem(f, kp, "unknown field \"" + fieldName + "\" of " + compName);
                 continue;

@@ -90,3 +90,22 @@ TEST(ContentCheck, TheGamesOwnContentIsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentOverrides, SetCanSwitchAComponentOnOrOff) {
+    test::TestWorld tw;
+    tw.write("templates/T.json", R"({"template": "T", "object": {"name": "T",
+        "components": [{"type": "Camera", "enabled": false}, {"type": "AudioSource"}]}})");
+    tw.write("scenes/S.json", R"({"scene": "S", "objects": [
+        {"template": "T", "name": "On", "set": {".Camera.enabled": true, ".AudioSource.enabled": false}}]})");
+    World& w = tw.start();
+    ASSERT_TRUE(tw.problems.empty());
+    ASSERT_TRUE(w.LoadSceneNow("S"));
+    Object* o = w.Find("On");
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->GetComponent("Camera")->enabled());
+    EXPECT_FALSE(o->GetComponent("AudioSource")->enabled());
+}
+
+}  // namespace
