@@ -6,6 +6,7 @@
 #include "battle/dmgTextEffect.h"
 #include "battle/fireDamage.h"
 
+#include "engine/control/ControlProtocol.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/Joint2D.h"
@@ -13,6 +14,8 @@
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/TextMesh.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
@@ -512,6 +515,87 @@ TEST(StatsMaximum, SetHpMaxSetHpBarAndSetMaxHpTakeTheHealthNow) {
         EXPECT_FLOAT_EQ(s.coefHp, c.coefHp) << c.op;
         EXPECT_EQ(s.hpBar, first) << c.op;
     }
+}
+
+
+// The shipped training room, driven as a tester would: hit the dummy through the protocol, heal
+// it, revive it, kill it.
+class StatsHost : public ControlHost {
+public:
+    explicit StatsHost(Runtime& rt) : rt_(rt) {}
+    World& world() override { return rt_.world(); }
+    void stepFrames(int n) override {
+        for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
+    }
+    bool screenshot(const std::string&, std::string&) override { return false; }
+    void quit() override {}
+
+private:
+    Runtime& rt_;
+};
+
+TEST(StatsInTheTrainingRoom, TheDummyIsHitHealedRevivedAndFallsApart) {
+    registerGameComponents(TypeRegistry::global());
+    RuntimeOptions options;
+    options.contentDir = TB_SOURCE_CONTENT_DIR;
+    Runtime rt(options);
+    ASSERT_TRUE(rt.contentProblems().empty()) << rt.contentProblems().front().toString();
+    StatsHost host(rt);
+    ControlProtocol protocol(host);
+    auto send = [&](const json& cmd) {
+        json reply = json::parse(protocol.handle(cmd.dump()));
+        EXPECT_TRUE(reply["ok"]) << cmd.dump() << " -> " << reply.dump();
+        return reply;
+    };
+    auto call = [&](const char* object, const char* method, json args) {
+        send({{"cmd", "call"}, {"object", object}, {"component", "Stats"}, {"method", method}, {"args", args}});
+    };
+    auto get = [&](const char* object, const char* component, const char* field) {
+        return send({{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}})["value"];
+    };
+    auto exists = [&](const char* object) { return send({{"cmd", "find"}, {"object", object}})["exists"]; };
+    auto step = [&](int frames) { send({{"cmd", "step"}, {"frames", frames}}); };
+    send({{"cmd", "load"}, {"scene", "TrainingRoom"}});
+    step(1);
+    World& w = rt.world();
+    Stats& dummy = *w.Find("Dummy")->GetComponent<Stats>();
+    Stats& hero = *w.Find("HERO")->GetComponent<Stats>();
+    ASSERT_TRUE(dummy.hpBar && hero.hpBar) << "both fighters carry a bar";
+    float full = dummy.hp;
+    EXPECT_FLOAT_EQ(dummy.maxHp, full);
+
+    call("Dummy", "DoDamage", {full / 4, 1});
+    EXPECT_FLOAT_EQ(dummy.hpBar->localScale().x, 0.75f);
+    EXPECT_FLOAT_EQ(get("Dummy/_BodyMain", "Controll", "stun").get<float>(), 2);
+    call("Dummy", "RestoreHp", {20});
+    step(1);
+    ASSERT_TRUE(w.Find("restoreHp(Clone)"));
+    EXPECT_EQ(w.Find("restoreHp(Clone)")->GetComponent<TextMesh>()->text, "+20");
+
+    call("HERO", "DoDamage", {6, 1});
+    EXPECT_NEAR(get("Main Camera", "CameraShake", "shakeStrange").get<float>(), 0.3f, 1e-5);
+
+    send({{"cmd", "set"}, {"object", "Dummy"}, {"component", "Stats"}, {"field", "chanceRevive"}, {"value", 100}});
+    call("Dummy", "DoDamage", {full * 2, 1});
+    EXPECT_FLOAT_EQ(dummy.hp, full) << "revived";
+    EXPECT_TRUE(exists("effectRevive(Clone)"));
+
+    send({{"cmd", "set"}, {"object", "Dummy"}, {"component", "Stats"}, {"field", "chanceRevive"}, {"value", 0}});
+    call("Dummy", "DoDamage", {full * 2, 1});
+    step(1);
+    EXPECT_FALSE(exists("Dummy/_BodyMain"));
+    EXPECT_EQ(get("_MainConfig", "MainConfig", "deathNum"), 1);
+    EXPECT_TRUE(get("_MainConfig", "MainConfig", "gameEnd")) << "the only enemy is down";
+    int limbs = 0;
+    for (Object* o : w.sceneOrder())
+        if (o->parent() && o->parent()->name() == "Dummy") {
+            ++limbs;
+            EXPECT_FALSE(o->GetComponent<HingeJoint2D>()) << o->name() << " hangs loose";
+        }
+    EXPECT_EQ(limbs, 5) << "head, both arms and both legs";
+    step(static_cast<int>(Stats::kLimbSeconds * 60) + 5);
+    EXPECT_FALSE(exists("Dummy/HEAD"));
+    EXPECT_TRUE(exists("HERO/_BodyMain"));
 }
 
 }  // namespace
