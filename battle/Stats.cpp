@@ -90,8 +90,10 @@ void Stats::Start() {
     curPlayer = gameObject().findChild(kBodyName);
     if (!curPlayer) spdlog::warn("Stats on \"{}\" has no body \"{}\"", gameObject().name(), kBodyName);
     MainConfig* m = match();
-    if (m && !m->players.empty()) playerHero = m->players[0];
-    else spdlog::debug("Stats on \"{}\": no match controller lists the player's body", gameObject().name());
+    if (m && !m->players.empty())
+        playerHero = m->players[0];
+    else
+        spdlog::debug("Stats on \"{}\": no match controller lists the player's body", gameObject().name());
 }
 
 void Stats::Update() {
@@ -118,8 +120,10 @@ void Stats::DoDamage(float d, float stunCoef) {
             Revive();
         } else if (!offerStoryRevive()) {
             if (isHero()) {
-                if (MainConfig* m = match()) m->Defeat();
-                else spdlog::debug("Stats: the player fell, but the scene has no match controller to tell");
+                if (MainConfig* m = match())
+                    m->Defeat();
+                else
+                    spdlog::debug("Stats: the player fell, but the scene has no match controller to tell");
             }
             StartDeath();
         }
@@ -150,8 +154,10 @@ bool Stats::offerStoryRevive() {
     }
     if (enemy->hp >= static_cast<float>(storyLevel(world()) * 2 + 15)) return false;
     // The offer stops time itself; the player waits at 0 health for its answer.
-    if (Object* offer = world().Find("reviveHero")) offer->SendMessage("DoScript");
-    else spdlog::debug("Stats: the player may be revived, but this scene has no revive offer \"reviveHero\"");
+    if (Object* offer = world().Find("reviveHero"))
+        offer->SendMessage("DoScript");
+    else
+        spdlog::debug("Stats: the player may be revived, but this scene has no revive offer \"reviveHero\"");
     return true;
 }
 
@@ -163,8 +169,8 @@ void Stats::RestoreHp(float rest) {
     }
     if (rest > 4) {
         if (Object* number = world().Find("restoreHp")) {
-            Object& copy = world().Instantiate(*number, bodyPosition() + glm::vec3(0, 3.5f, 0),
-                                               gameObject().rotation());
+            Object& copy =
+                world().Instantiate(*number, bodyPosition() + glm::vec3(0, 3.5f, 0), gameObject().rotation());
             if (auto* text = copy.GetComponent<TextMesh>())
                 text->text = "+" + std::to_string(static_cast<int>(rest));
             if (auto* pop = copy.GetComponent<dmgTextEffect>()) pop->setEnabled(true);
@@ -219,14 +225,19 @@ void Stats::StartDeath() {
     Object& root = gameObject();
     // Every enemy death counts, whoever dealt the blow.
     if (!isHero()) {
-        if (MainConfig* m = match()) ++m->deathNum;
-        else spdlog::debug("Stats: \"{}\" died, but no match controller counts it", root.name());
+        if (MainConfig* m = match())
+            ++m->deathNum;
+        else
+            spdlog::debug("Stats: \"{}\" died, but no match controller counts it", root.name());
     }
     if (Object* fill = hpBar.get()) {
         Object* frame = fill->parent();
         Object* bar = frame ? frame->parent() : nullptr;
-        if (bar) world().Destroy(bar);
-        else spdlog::warn("Stats: the bar fill \"{}\" is not two levels below its bar; it stays", fill->path());
+        if (bar)
+            world().Destroy(bar);
+        else
+            spdlog::warn("Stats: the bar fill \"{}\" is not two levels below its bar; it stays",
+                         fill->path());
     }
     for (int i = 0; i < root.childCount(); ++i) {
         Object* part = root.child(i);

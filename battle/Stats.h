@@ -20,8 +20,8 @@ class Stats : public Component {
 public:
     static void Describe(TypeBuilder<Stats>& t);
 
-    float maxHp = 0;         // set equal to hp by SetHpMax, SetHpBar, SetMaxHp and the bot set-up
-    float hp = 100;          // starting health is a scene value, then raised by skin, skills or set-up
+    float maxHp = 0;  // set equal to hp by SetHpMax, SetHpBar, SetMaxHp and the bot set-up
+    float hp = 100;   // starting health is a scene value, then raised by skin, skills or set-up
     // Stun is multiplied by (stunResist + 1), so lower is better; a hit first raises it to -0.8,
     // so every hit stuns for at least a fifth of its base.
     float stunResist = 0;

@@ -95,9 +95,11 @@ struct StatsWorld {
     Random random{3};
 
     explicit StatsWorld(const StatsOptions& o = {}) {
-        if (!TypeRegistry::global().find("ScriptCatcher")) TypeRegistry::global().add<ScriptCatcher>("ScriptCatcher");
+        if (!TypeRegistry::global().find("ScriptCatcher"))
+            TypeRegistry::global().add<ScriptCatcher>("ScriptCatcher");
         for (const char* t : {"HpBar", "HealText"})
-            tw.write(std::string("templates/hud/") + t + ".json", shipped(std::string("templates/hud/") + t + ".json"));
+            tw.write(std::string("templates/hud/") + t + ".json",
+                     shipped(std::string("templates/hud/") + t + ".json"));
         tw.write("templates/Lose.json", R"({"template": "Lose", "object": {"name": "Lose"}})");
         tw.write("templates/Win.json", R"({"template": "Win", "object": {"name": "Win"}})");
         json objects = json::array();
@@ -145,7 +147,9 @@ struct StatsWorld {
     }
     Object* find(const std::string& path) { return world().FindAny(path); }
     Stats* stats(const std::string& root) { return find(root) ? find(root)->GetComponent<Stats>() : nullptr; }
-    Controll& control(const std::string& root) { return *find(root + "/_BodyMain")->GetComponent<Controll>(); }
+    Controll& control(const std::string& root) {
+        return *find(root + "/_BodyMain")->GetComponent<Controll>();
+    }
     MainConfig& match() { return *find("_MainConfig")->GetComponent<MainConfig>(); }
     CameraShake& shake() { return *find("Main Camera")->GetComponent<CameraShake>(); }
     int defeatScreens() {
@@ -171,14 +175,14 @@ TEST(StatsStun, IsSetNotAddedAndFollowsTheFloorAndTheCap) {
         float resistAfter;  // the floor is written back
     } cases[] = {
         {10, 1, 0, 1, 0},
-        {4, 1, 0, 0.4f, 0},             // replaces the running 1.5 s: set, not added
-        {50, 1, 0, 2, 0},               // 5 s of base stun is capped at 2
-        {90, 0.5f, 0, 1, 0},            // the cap applies before the coefficient
+        {4, 1, 0, 0.4f, 0},   // replaces the running 1.5 s: set, not added
+        {50, 1, 0, 2, 0},     // 5 s of base stun is capped at 2
+        {90, 0.5f, 0, 1, 0},  // the cap applies before the coefficient
         {10, 1, 0.5f, 1.5f, 0.5f},
-        {10, 1, -1.2f, 0.2f, -0.8f},    // raised to the floor: at least a fifth of the base
+        {10, 1, -1.2f, 0.2f, -0.8f},  // raised to the floor: at least a fifth of the base
         {10, 1, -0.8f, 0.2f, -0.8f},
         {10, 1, -0.5f, 0.5f, -0.5f},
-        {30, 0, 0, 0, 0},               // a burn tick ends a running stun
+        {30, 0, 0, 0, 0},  // a burn tick ends a running stun
     };
     for (const Case& c : cases) {
         for (const char* root : {"HERO", "Enemy"}) {
@@ -187,8 +191,8 @@ TEST(StatsStun, IsSetNotAddedAndFollowsTheFloorAndTheCap) {
             s.stunResist = c.stunResist;
             w.control(root).stun = 1.5f;
             s.DoDamage(c.d, c.stunCoef);
-            SCOPED_TRACE(std::string(root) + " hit for " + std::to_string(c.d) + " x " + std::to_string(c.stunCoef) +
-                         " resist " + std::to_string(c.stunResist));
+            SCOPED_TRACE(std::string(root) + " hit for " + std::to_string(c.d) + " x " +
+                         std::to_string(c.stunCoef) + " resist " + std::to_string(c.stunResist));
             EXPECT_NEAR(w.control(root).stun, c.stun, 1e-5);
             EXPECT_FLOAT_EQ(s.stunResist, c.resistAfter);
             EXPECT_FLOAT_EQ(s.hp, 100 - c.d);
@@ -215,16 +219,15 @@ TEST(StatsDamage, ShakesTheCameraOnlyWhenThePlayerIsHitAndRedrawsTheBar) {
 
 TEST(StatsDeath, OnlyBelowZeroExactlyZeroStillLives) {
     struct Case {
-        float hp;
-        std::vector<float> hits;
+        std::vector<float> hits;  // on a fighter at 100
         bool dies;
     } cases[] = {
-        {100, {100}, false},
-        {100, {100, 0}, false},  // a hit of nothing at 0 takes nothing below 0
-        {100, {100, 0.01f}, true},
-        {100, {100.5f}, true},
-        {100, {60, 39.99f}, false},
-        {100, {60, 40, 1}, true},
+        {{100}, false},         // exactly 0 lives
+        {{100, 0}, false},      // a hit of nothing at 0 takes nothing below 0
+        {{100, 0.01f}, true},   // the next hit of any size kills
+        {{100.5f}, true},       // below 0 at once
+        {{60, 39.99f}, false},  // a sliver left
+        {{60, 40, 1}, true},
     };
     for (const Case& c : cases) {
         for (const char* root : {"HERO", "Enemy"}) {
@@ -314,7 +317,8 @@ TEST(StatsRevival, ChanceZeroNeverRevivesAHundredAlwaysDoes) {
                 EXPECT_EQ(effects[0]->position(), w.find("Enemy/_BodyMain")->position());
                 auto& sent = effects[0]->GetComponent<ScriptCatcher>()->received;
                 ASSERT_EQ(sent.size(), 1u);
-                EXPECT_EQ(valueToObject(sent[0]).get(), w.find("Enemy/_BodyMain")) << "the effect follows the body";
+                EXPECT_EQ(valueToObject(sent[0]).get(), w.find("Enemy/_BodyMain"))
+                    << "the effect follows the body";
                 EXPECT_TRUE(w.find("effectRevive")->GetComponent<ScriptCatcher>()->received.empty())
                     << "the scene's own effect is only the original";
             }
@@ -332,13 +336,13 @@ TEST(StatsRevival, ThePlayerGetsOneStoryOfferWhenTheFirstEnemyIsNearlyBeaten) {
         bool reviveOffer;  // the scene holds the offer
         bool offered;      // the player waits at 0 health instead of dying
     } cases[] = {
-        {true, "10", 30, true, true},  // 30 < 10 × 2 + 15
-        {true, "10", 34.5f, true, true},
-        {true, "10", 35, true, false},
-        {true, "10", 40, true, false},
-        {true, "1", 16, true, true},
-        {false, "10", 1, true, false},  // outside story levels nobody offers a revive
-        {true, "10", 30, false, true},  // the offer is missing: the player still waits at 0
+        {true, "10", 30, true, true},     // 30 < 10 × 2 + 15
+        {true, "10", 34.5f, true, true},  // still below
+        {true, "10", 35, true, false},    // not below: the player dies at once
+        {true, "10", 40, true, false},    // far from it
+        {true, "1", 16, true, true},      // 16 < 1 × 2 + 15
+        {false, "10", 1, true, false},    // outside story levels nobody offers a revive
+        {true, "10", 30, false, true},    // the offer is missing: the player still waits at 0
     };
     for (const Case& c : cases) {
         StatsOptions o;
@@ -348,13 +352,15 @@ TEST(StatsRevival, ThePlayerGetsOneStoryOfferWhenTheFirstEnemyIsNearlyBeaten) {
         StatsWorld w(o);
         w.prefs->setString("StoryLevel", c.level);
         Stats& hero = *w.stats("HERO");
-        SCOPED_TRACE(std::string(c.story ? "story " : "arena ") + c.level + ", enemy at " + std::to_string(c.enemyHp));
+        SCOPED_TRACE(std::string(c.story ? "story " : "arena ") + c.level + ", enemy at " +
+                     std::to_string(c.enemyHp));
         hero.DoDamage(500, 1);
         w.frames(1);
         ASSERT_EQ(w.dead("HERO"), !c.offered);
         EXPECT_EQ(w.defeatScreens(), c.offered ? 0 : 1);
         if (c.reviveOffer)
-            EXPECT_EQ(w.find("reviveHero")->GetComponent<ScriptCatcher>()->received.size(), c.offered ? 1u : 0u);
+            EXPECT_EQ(w.find("reviveHero")->GetComponent<ScriptCatcher>()->received.size(),
+                      c.offered ? 1u : 0u);
         if (!c.offered) continue;
         EXPECT_FLOAT_EQ(hero.hp, 0);
         EXPECT_EQ(hero.chanceRev, 1);
@@ -364,7 +370,8 @@ TEST(StatsRevival, ThePlayerGetsOneStoryOfferWhenTheFirstEnemyIsNearlyBeaten) {
         w.frames(1);
         EXPECT_TRUE(w.dead("HERO"));
         EXPECT_EQ(w.defeatScreens(), 1);
-        if (c.reviveOffer) EXPECT_EQ(w.find("reviveHero")->GetComponent<ScriptCatcher>()->received.size(), 1u);
+        if (c.reviveOffer)
+            EXPECT_EQ(w.find("reviveHero")->GetComponent<ScriptCatcher>()->received.size(), 1u);
     }
 }
 
@@ -441,7 +448,7 @@ TEST(StatsBurn, DealsHalfAsMuchEveryTwoSecondsWithoutStunAndGoesAtTen) {
         float hp;   // the victim's health then
         bool burning;
     } ticks[] = {
-        {1.9, 100, true}, {2.2, 80, true},   {3.9, 80, true},     {4.3, 70, true},   {6.4, 65, true},
+        {1.9, 100, true},   {2.2, 80, true},    {3.9, 80, true},      {4.3, 70, true},    {6.4, 65, true},
         {8.5, 62.5f, true}, {9.9, 62.5f, true}, {10.1, 62.5f, false}, {14, 62.5f, false},
     };
     StatsWorld w;
@@ -509,14 +516,15 @@ TEST(StatsMaximum, SetHpMaxSetHpBarAndSetMaxHpTakeTheHealthNow) {
         ObjRef first = s.hpBar;
         s.hp = 80;
         Object& other = w.world().CreateObject("otherFill");
-        if (std::string(c.op) == "SetHpBar") w.find("Enemy")->SendMessage("SetHpBar", ObjRef(&other));
-        else s.invoke(c.op);
+        if (std::string(c.op) == "SetHpBar")
+            w.find("Enemy")->SendMessage("SetHpBar", ObjRef(&other));
+        else
+            s.invoke(c.op);
         EXPECT_FLOAT_EQ(s.maxHp, c.maxHp) << c.op;
         EXPECT_FLOAT_EQ(s.coefHp, c.coefHp) << c.op;
         EXPECT_EQ(s.hpBar, first) << c.op;
     }
 }
-
 
 // The shipped training room, driven as a tester would: hit the dummy through the protocol, heal
 // it, revive it, kill it.
@@ -548,10 +556,15 @@ TEST(StatsInTheTrainingRoom, TheDummyIsHitHealedRevivedAndFallsApart) {
         return reply;
     };
     auto call = [&](const char* object, const char* method, json args) {
-        send({{"cmd", "call"}, {"object", object}, {"component", "Stats"}, {"method", method}, {"args", args}});
+        send({{"cmd", "call"},
+              {"object", object},
+              {"component", "Stats"},
+              {"method", method},
+              {"args", args}});
     };
     auto get = [&](const char* object, const char* component, const char* field) {
-        return send({{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}})["value"];
+        return send(
+            {{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}})["value"];
     };
     auto exists = [&](const char* object) { return send({{"cmd", "find"}, {"object", object}})["exists"]; };
     auto step = [&](int frames) { send({{"cmd", "step"}, {"frames", frames}}); };
@@ -575,12 +588,20 @@ TEST(StatsInTheTrainingRoom, TheDummyIsHitHealedRevivedAndFallsApart) {
     call("HERO", "DoDamage", {6, 1});
     EXPECT_NEAR(get("Main Camera", "CameraShake", "shakeStrange").get<float>(), 0.3f, 1e-5);
 
-    send({{"cmd", "set"}, {"object", "Dummy"}, {"component", "Stats"}, {"field", "chanceRevive"}, {"value", 100}});
+    send({{"cmd", "set"},
+          {"object", "Dummy"},
+          {"component", "Stats"},
+          {"field", "chanceRevive"},
+          {"value", 100}});
     call("Dummy", "DoDamage", {full * 2, 1});
     EXPECT_FLOAT_EQ(dummy.hp, full) << "revived";
     EXPECT_TRUE(exists("effectRevive(Clone)"));
 
-    send({{"cmd", "set"}, {"object", "Dummy"}, {"component", "Stats"}, {"field", "chanceRevive"}, {"value", 0}});
+    send({{"cmd", "set"},
+          {"object", "Dummy"},
+          {"component", "Stats"},
+          {"field", "chanceRevive"},
+          {"value", 0}});
     call("Dummy", "DoDamage", {full * 2, 1});
     step(1);
     EXPECT_FALSE(exists("Dummy/_BodyMain"));
