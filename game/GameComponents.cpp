@@ -17,6 +17,7 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "opponents/BOT.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
 
@@ -48,6 +49,8 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<WeaponCollector>("WeaponCollector");
     addSceneRule(SkinCollector::checkScene);
     addSceneRule(WeaponCollector::checkScene);
+    // opponents
+    r.add<BOT>("BOT");
 }
 
 }  // namespace tb
