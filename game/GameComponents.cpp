@@ -18,6 +18,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "opponents/BOT.h"
+#include "opponents/SetBotParams.h"
+#include "opponents/SetBotStoryMode.h"
+#include "opponents/SetBotSurvival.h"
+#include "opponents/StorySpawnEnemy.h"
+#include "opponents/survivalRespawn.h"
+#include "opponents/weaponUifiller.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
 
@@ -51,6 +57,12 @@ void registerGameComponents(TypeRegistry& r) {
     addSceneRule(WeaponCollector::checkScene);
     // opponents
     r.add<BOT>("BOT");
+    r.add<SetBotParams>("SetBotParams");
+    r.add<SetBotStoryMode>("SetBotStoryMode");
+    r.add<SetBotSurvival>("SetBotSurvival");
+    r.add<StorySpawnEnemy>("StorySpawnEnemy");
+    r.add<survivalRespawn>("survivalRespawn");
+    r.add<weaponUifiller>("weaponUifiller");
 }
 
 }  // namespace tb
