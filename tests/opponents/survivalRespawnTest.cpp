@@ -1,0 +1,96 @@
+#include "tests/opponents/SetBotParamsTest.h"
+
+#include "battle/MainConfig.h"
+#include "engine/core/World.h"
+#include "opponents/SetBotSurvival.h"
+#include "opponents/survivalRespawn.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tb::test {
+namespace {
+
+using json = nlohmann::json;
+
+TEST(survivalRespawn, SpawnSideByThePlayersX) {
+    const struct {
+        float x;
+        const char* spawn;
+    } cases[] = {{0, "resp1"}, {-27, "resp1"}, {-27.5f, "resp2"}, {-40, "resp2"}, {30, "resp1"}};
+    for (const auto& c : cases) EXPECT_STREQ(survivalRespawn::spawnName(c.x), c.spawn) << c.x;
+}
+
+struct SurvivalRun {
+    BotWorld bw;
+    explicit SurvivalRun(float heroX) {
+        bw.addTemplate("SurvivalBot",
+                       BotWorld::fighter("SurvivalBot", 0, 0, json::array({{{"type", "SetBotSurvival"}}})));
+        bw.start(json::array({
+            BotWorld::fighter("HERO", heroX, 0, json::array()),
+            {{"name", "resp1"}, {"position", {10, 2}}},
+            {{"name", "resp2"}, {"position", {-40, 2}}},
+            {{"name", "_MainConfig"},
+             {"components",
+              {{{"type", "MainConfig"}, {"survival", true}, {"players", {"HERO/_BodyMain"}}, {"deathForWin", 9999}},
+               {{"type", "survivalRespawn"}, {"botPrefab", "SurvivalBot"}}}}},
+        }));
+    }
+    MainConfig& match() { return *bw.world().Find("_MainConfig")->GetComponent<MainConfig>(); }
+    // The survival enemies alive, in order of creation: their set-up's strength.
+    std::vector<int> enemies() {
+        std::vector<int> found;
+        for (Object* o : bw.world().sceneOrder())
+            if (auto* setup = o->GetComponent<SetBotSurvival>()) found.push_back(setup->winCoef);
+        return found;
+    }
+    Object* lastEnemy() {
+        Object* last = nullptr;
+        for (Object* o : bw.world().sceneOrder())
+            if (o->GetComponent<SetBotSurvival>()) last = o;
+        return last;
+    }
+    // What the fighter's health does at death: the body goes, the kill is counted.
+    void kill(Object* body) {
+        bw.world().Destroy(body->parent());
+        match().deathNum += 1;
+    }
+};
+
+TEST(survivalRespawn, ANewEnemyAfterEachKill) {
+    SurvivalRun run(0);
+    EXPECT_TRUE(run.enemies().empty());
+    run.bw.frames(1);
+    ASSERT_EQ(run.enemies(), std::vector<int>{0});
+    EXPECT_NEAR(run.lastEnemy()->position().x, 10, 1e-4);
+    run.bw.frames(3);
+    EXPECT_EQ(run.enemies().size(), 1u);
+
+    for (int kill = 1; kill <= 3; ++kill) {
+        run.kill(run.lastEnemy());
+        run.bw.frames(1);
+        EXPECT_EQ(run.enemies(), std::vector<int>{kill}) << kill;
+    }
+    run.bw.frames(3);
+    EXPECT_EQ(run.enemies().size(), 1u);
+    EXPECT_FALSE(run.match().gameEnd);
+}
+
+TEST(survivalRespawn, TwoKillsInOneFrameBringOneEnemy) {
+    SurvivalRun run(0);
+    run.bw.frames(1);
+    run.kill(run.lastEnemy());
+    run.match().deathNum += 1;  // a second enemy died in the same frame
+    run.bw.frames(2);
+    EXPECT_EQ(run.enemies(), std::vector<int>{2});  // strength 1 was skipped
+}
+
+TEST(survivalRespawn, ThePlayerFarLeftGetsEnemiesAtResp2) {
+    SurvivalRun run(-30);
+    run.bw.frames(1);
+    ASSERT_TRUE(run.lastEnemy());
+    EXPECT_NEAR(run.lastEnemy()->position().x, -40, 1e-4);
+}
+
+}  // namespace
+}  // namespace tb::test
