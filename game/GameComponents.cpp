@@ -63,6 +63,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<StorySpawnEnemy>("StorySpawnEnemy");
     r.add<survivalRespawn>("survivalRespawn");
     r.add<weaponUifiller>("weaponUifiller");
+    addSceneRule(SetBotParams::checkScene);
 }
 
 }  // namespace tb

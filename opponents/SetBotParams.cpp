@@ -4,15 +4,20 @@
 #include "battle/Stats.h"
 #include "battle/WeaponMain.h"
 #include "engine/content/ContentDb.h"
+#include "engine/content/ContentProblem.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
 #include "opponents/BOT.h"
+#include "opponents/SetBotStoryMode.h"
+#include "opponents/SetBotSurvival.h"
+#include "opponents/survivalRespawn.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -41,6 +46,30 @@ constexpr Row kArenaRows[] = {
 };
 
 float asFloat(int n) { return static_cast<float>(n); }
+
+// A set-up the scene will run: where it stands, and whether its bot takes a weapon.
+struct SetupUse {
+    std::string where;
+    bool weapon;
+};
+
+// The survival waves' template is not in the scene: its set-up is read from the file.
+void findInTemplate(const nlohmann::json& j, const std::string& templ, std::vector<SetupUse>& uses) {
+    if (j.is_object()) {
+        if (j.value("type", "") == "SetBotSurvival")
+            uses.push_back({"template \"" + templ + "\"", !j.value("noweapon", false)});
+        for (const auto& [key, value] : j.items()) findInTemplate(value, templ, uses);
+    } else if (j.is_array()) {
+        for (const auto& value : j) findInTemplate(value, templ, uses);
+    }
+}
+
+// The file and JSON pointer of the scene's root object `name`, or the scene file itself.
+ContentProblem locate(const SceneAsset& scene, const std::string& name) {
+    for (const ObjectDefRef& ref : scene.objects)
+        if (ref.def && ref.def->is_object() && ref.def->value("name", "") == name) return {ref.file, ref.pointer, {}};
+    return {scene.file, "", {}};
+}
 
 }  // namespace
 
@@ -138,6 +167,48 @@ Object* SetBotParams::apply(Component& self, const BotSetup& setup, bool noweapo
     }
     if (control && setup.startFight) control->startFight = true;
     return weapon;
+}
+
+void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
+    std::vector<SetupUse> uses;
+    std::string firstRoot;
+    for (Object* o : world.sceneOrder()) {
+        bool weapon = false, found = true;
+        if (auto* a = o->GetComponent<SetBotParams>()) weapon = !a->noweapon;
+        else if (auto* b = o->GetComponent<SetBotStoryMode>()) weapon = !b->noweapon;
+        else if (auto* c = o->GetComponent<SetBotSurvival>()) weapon = !c->noweapon;
+        else found = false;
+        if (found) uses.push_back({"\"" + o->path() + "\"", weapon});
+        if (auto* waves = o->GetComponent<survivalRespawn>(); waves && waves->botPrefab)
+            findInTemplate(*waves->botPrefab.asset->json, waves->botPrefab.name, uses);
+        if (!uses.empty() && firstRoot.empty()) {
+            Object* root = o;
+            while (root->parent()) root = root->parent();
+            firstRoot = root->name();
+        }
+    }
+    if (uses.empty()) return;
+
+    Object* weaponHolder = world.FindAny(WeaponCollector::kObjectName);
+    Object* skinHolder = world.FindAny(SkinCollector::kObjectName);
+    WeaponCollector* weapons = weaponHolder ? weaponHolder->GetComponent<WeaponCollector>() : nullptr;
+    SkinCollector* skins = skinHolder ? skinHolder->GetComponent<SkinCollector>() : nullptr;
+    const int W = weapons ? weapons->size() : 0;
+    const int N = skins ? skins->count() : 0;
+
+    ContentProblem where = locate(scene, firstRoot);
+    auto report = [&](const std::string& message) {
+        problems.push_back({where.file, where.pointer, "bot set-up: " + message});
+    };
+    for (const SetupUse& use : uses)
+        if (use.weapon && W < kWeaponsNeeded) {
+            report(fmt::format("{} draws weapons up to index {}, but the scene's \"{}\" holds {}", use.where,
+                               kWeaponsNeeded - 1, WeaponCollector::kObjectName, W));
+            break;
+        }
+    if (N < kSkinsNeeded)
+        report(fmt::format("{} draws skins up to index {}, but the scene's \"{}\" holds {}", uses.front().where,
+                           kSkinsNeeded - 1, SkinCollector::kObjectName, N));
 }
 
 void SetBotParams::Awake() {

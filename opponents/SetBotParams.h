@@ -4,11 +4,16 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <vector>
+
 namespace tb {
 
 template <class T> class TypeBuilder;
 class Random;
+class World;
+struct ContentProblem;
 struct PrefabRef;
+struct SceneAsset;
 
 // What the set-up adds to the statistics of the weapon it hands a bot (WeaponMain's floats).
 struct BotWeaponBonus {
@@ -44,6 +49,10 @@ class SetBotParams : public Component {
 public:
     static void Describe(TypeBuilder<SetBotParams>& t);
 
+    // The highest fixed bound of the three set-ups draws weapon 21 and skin 6.
+    static constexpr int kWeaponsNeeded = 22;
+    static constexpr int kSkinsNeeded = 7;
+
     int winCoef = 0;        // the strength the rows were chosen by (after the five-fighter redraw)
     bool mode5 = false;     // scene: the bot belongs to a five-fighter arena
     bool noweapon = false;  // scene: the mode has no weapons
@@ -60,6 +69,11 @@ public:
     // The turn a copy of `prefab` is created with: the template's own "rotation" (degrees), or
     // the scene object's rotation.
     static glm::quat ownRotation(const PrefabRef& prefab);
+
+    // Content rule: a scene whose bots are set up (by any of the three set-ups, on a scene bot or on
+    // the survival waves' template) holds catalogues the tables can draw from: at least
+    // kWeaponsNeeded weapons unless every such bot goes without, and kSkinsNeeded skins.
+    static void checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems);
 
     // Runs the whole set-up at creation, so BOT reads its difficulty before its first frame.
     void Awake() override;
