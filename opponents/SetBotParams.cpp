@@ -179,8 +179,9 @@ void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector
         else if (auto* c = o->GetComponent<SetBotSurvival>()) weapon = !c->noweapon;
         else found = false;
         if (found) uses.push_back({"\"" + o->path() + "\"", weapon});
-        if (auto* waves = o->GetComponent<survivalRespawn>(); waves && waves->botPrefab)
-            findInTemplate(*waves->botPrefab.asset->json, waves->botPrefab.name, uses);
+        // A pattern object of the scene is met in this walk itself.
+        if (auto* waves = o->GetComponent<survivalRespawn>(); waves && waves->botPrefab.templ)
+            findInTemplate(*waves->botPrefab.templ.asset->json, waves->botPrefab.templ.name, uses);
         if (!uses.empty() && firstRoot.empty()) {
             Object* root = o;
             while (root->parent()) root = root->parent();

@@ -38,8 +38,8 @@ void survivalRespawn::Update() {
         Object* hero = HERO.get();
         resp = world().Find(spawnName(hero ? hero->position().x : 0.f));
         if (Object* at = resp.get(); at && botPrefab) {
-            PrefabRef prefab{botPrefab, {}};
-            world().Instantiate(botPrefab, at->position(), SetBotParams::ownRotation(prefab));
+            Object* enemy = world().Instantiate(botPrefab, at->position(), SetBotParams::ownRotation(botPrefab));
+            if (enemy && !enemy->activeSelf()) enemy->SetActive(true);
         } else {
             spdlog::warn("survivalRespawn: no {} to bring the next enemy in", botPrefab ? "spawn point" : "enemy template");
         }

@@ -18,7 +18,9 @@ public:
     // The x below which the player stands in the arena's left part, where "resp2" is the spawn.
     static constexpr float kLeftPartX = -27;
 
-    TemplateRef botPrefab;  // scene: the survival enemy (its body carries SetBotSurvival)
+    // Scene: the survival enemy (its body carries SetBotSurvival): a template, or an inactive
+    // fighter of the scene kept as the pattern; a copy of an inactive pattern is switched on.
+    PrefabRef botPrefab;
     ObjRef HERO;            // the player's body, found before the first frame
     ObjRef resp;            // the spawn point used last
     int death = 0;          // deathNum seen this frame

@@ -36,7 +36,7 @@ std::vector<std::string> setupProblems(int weapons, int skins, const json& setup
                     {{"name", "_SkinCollector"}, {"components", {skin}}}};
     if (onTemplate) {
         dir.write("templates/Wave.json", json{{"template", "Wave"}, {"object", bot}}.dump());
-        objects.push_back({{"name", "Waves"}, {"components", {{{"type", "survivalRespawn"}, {"botPrefab", "Wave"}}}}});
+        objects.push_back({{"name", "Waves"}, {"components", {{{"type", "survivalRespawn"}, {"botPrefab", {{"template", "Wave"}}}}}}});
     } else {
         objects.push_back(bot);
     }

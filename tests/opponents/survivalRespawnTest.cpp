@@ -21,33 +21,43 @@ TEST(survivalRespawn, SpawnSideByThePlayersX) {
     for (const auto& c : cases) EXPECT_STREQ(survivalRespawn::spawnName(c.x), c.spawn) << c.x;
 }
 
+// The enemy comes from a template, or from an inactive pattern fighter of the scene.
 struct SurvivalRun {
     BotWorld bw;
-    explicit SurvivalRun(float heroX) {
-        bw.addTemplate("SurvivalBot",
-                       BotWorld::fighter("SurvivalBot", 0, 0, json::array({{{"type", "SetBotSurvival"}}})));
-        bw.start(json::array({
+    explicit SurvivalRun(float heroX, bool pattern = false) {
+        json enemy = BotWorld::fighter("SurvivalBot", 0, 0, json::array({{{"type", "SetBotSurvival"}}}));
+        json prefab = json{{"template", "SurvivalBot"}};
+        if (pattern) {
+            enemy["active"] = false;
+            prefab = "SurvivalBot";
+        } else {
+            bw.addTemplate("SurvivalBot", enemy);
+        }
+        json objects = json::array({
             BotWorld::fighter("HERO", heroX, 0, json::array()),
             {{"name", "resp1"}, {"position", {10, 2}}},
             {{"name", "resp2"}, {"position", {-40, 2}}},
             {{"name", "_MainConfig"},
              {"components",
               {{{"type", "MainConfig"}, {"survival", true}, {"players", {"HERO/_BodyMain"}}, {"deathForWin", 9999}},
-               {{"type", "survivalRespawn"}, {"botPrefab", "SurvivalBot"}}}}},
-        }));
+               {{"type", "survivalRespawn"}, {"botPrefab", prefab}}}}},
+        });
+        if (pattern) objects.push_back(enemy);
+        bw.start(objects);
     }
     MainConfig& match() { return *bw.world().Find("_MainConfig")->GetComponent<MainConfig>(); }
     // The survival enemies alive, in order of creation: their set-up's strength.
     std::vector<int> enemies() {
         std::vector<int> found;
         for (Object* o : bw.world().sceneOrder())
-            if (auto* setup = o->GetComponent<SetBotSurvival>()) found.push_back(setup->winCoef);
+            if (auto* setup = o->GetComponent<SetBotSurvival>(); setup && o->activeInHierarchy())
+                found.push_back(setup->winCoef);
         return found;
     }
     Object* lastEnemy() {
         Object* last = nullptr;
         for (Object* o : bw.world().sceneOrder())
-            if (o->GetComponent<SetBotSurvival>()) last = o;
+            if (o->GetComponent<SetBotSurvival>() && o->activeInHierarchy()) last = o;
         return last;
     }
     // What the fighter's health does at death: the body goes, the kill is counted.
@@ -58,7 +68,9 @@ struct SurvivalRun {
 };
 
 TEST(survivalRespawn, ANewEnemyAfterEachKill) {
-    SurvivalRun run(0);
+  for (bool pattern : {false, true}) {
+    SCOPED_TRACE(pattern ? "from a pattern fighter" : "from a template");
+    SurvivalRun run(0, pattern);
     EXPECT_TRUE(run.enemies().empty());
     run.bw.frames(1);
     ASSERT_EQ(run.enemies(), std::vector<int>{0});
@@ -74,6 +86,7 @@ TEST(survivalRespawn, ANewEnemyAfterEachKill) {
     run.bw.frames(3);
     EXPECT_EQ(run.enemies().size(), 1u);
     EXPECT_FALSE(run.match().gameEnd);
+  }
 }
 
 TEST(survivalRespawn, TwoKillsInOneFrameBringOneEnemy) {
