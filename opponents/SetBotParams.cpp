@@ -27,22 +27,23 @@ namespace tb {
 
 namespace {
 
-// A draw int[lo, hi); kAll as the upper bound stands for the catalogue's size.
-constexpr int kAll = -1;
-struct Draw {
-    int lo, hi;
-    int from(Random& r, int size) const { return r.range(lo, hi == kAll ? size : hi); }
-};
 struct Row {
-    Draw difficult, weapon, skin;
+    BotDraw difficult, weapon, skin;
 };
 
-// Rows 0 to 9 of the arena; from 10 on the bounds follow the strength itself.
+// Rows 0 to 9 of the arena, by strength: difficulty, weapon, skin. From 10 on the bounds follow the
+// strength itself.
 constexpr Row kArenaRows[] = {
-    {{8, 9}, {1, 2}, {0, 1}},       {{9, 10}, {1, 4}, {0, 1}},      {{9, 10}, {1, 4}, {0, 2}},
-    {{9, 10}, {1, 4}, {0, 3}},      {{9, 10}, {0, 15}, {0, 3}},     {{9, 10}, {0, 15}, {0, 4}},
-    {{9, 10}, {0, 15}, {0, 5}},     {{9, 10}, {0, 19}, {0, 5}},     {{10, 11}, {5, 19}, {2, 7}},
-    {{8, 11}, {5, 22}, {3, kAll}},
+    {{8, 9}, {1, 2}, {0, 1}},                      // 0
+    {{9, 10}, {1, 4}, {0, 1}},                     // 1
+    {{9, 10}, {1, 4}, {0, 2}},                     // 2
+    {{9, 10}, {1, 4}, {0, 3}},                     // 3
+    {{9, 10}, {0, 15}, {0, 3}},                    // 4
+    {{9, 10}, {0, 15}, {0, 4}},                    // 5
+    {{9, 10}, {0, 15}, {0, 5}},                    // 6
+    {{9, 10}, {0, 19}, {0, 5}},                    // 7
+    {{10, 11}, {5, 19}, {2, 7}},                   // 8
+    {{8, 11}, {5, 22}, {3, BotDraw::kCatalogue}},  // 9
 };
 
 float asFloat(int n) { return static_cast<float>(n); }
@@ -67,11 +68,16 @@ void findInTemplate(const nlohmann::json& j, const std::string& templ, std::vect
 // The file and JSON pointer of the scene's root object `name`, or the scene file itself.
 ContentProblem locate(const SceneAsset& scene, const std::string& name) {
     for (const ObjectDefRef& ref : scene.objects)
-        if (ref.def && ref.def->is_object() && ref.def->value("name", "") == name) return {ref.file, ref.pointer, {}};
+        if (ref.def && ref.def->is_object() && ref.def->value("name", "") == name)
+            return {ref.file, ref.pointer, {}};
     return {scene.file, "", {}};
 }
 
 }  // namespace
+
+int BotDraw::from(Random& r, int catalogueSize) const {
+    return r.range(lo, hi == kCatalogue ? catalogueSize : hi);
+}
 
 void SetBotParams::Describe(TypeBuilder<SetBotParams>& t) {
     t.field("winCoef", &SetBotParams::winCoef)
@@ -174,10 +180,14 @@ void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector
     std::string firstRoot;
     for (Object* o : world.sceneOrder()) {
         bool weapon = false, found = true;
-        if (auto* a = o->GetComponent<SetBotParams>()) weapon = !a->noweapon;
-        else if (auto* b = o->GetComponent<SetBotStoryMode>()) weapon = !b->noweapon;
-        else if (auto* c = o->GetComponent<SetBotSurvival>()) weapon = !c->noweapon;
-        else found = false;
+        if (auto* a = o->GetComponent<SetBotParams>())
+            weapon = !a->noweapon;
+        else if (auto* b = o->GetComponent<SetBotStoryMode>())
+            weapon = !b->noweapon;
+        else if (auto* c = o->GetComponent<SetBotSurvival>())
+            weapon = !c->noweapon;
+        else
+            found = false;
         if (found) uses.push_back({"\"" + o->path() + "\"", weapon});
         // A pattern object of the scene is met in this walk itself.
         if (auto* waves = o->GetComponent<survivalRespawn>(); waves && waves->botPrefab.templ)
@@ -208,8 +218,8 @@ void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector
             break;
         }
     if (N < kSkinsNeeded)
-        report(fmt::format("{} draws skins up to index {}, but the scene's \"{}\" holds {}", uses.front().where,
-                           kSkinsNeeded - 1, SkinCollector::kObjectName, N));
+        report(fmt::format("{} draws skins up to index {}, but the scene's \"{}\" holds {}",
+                           uses.front().where, kSkinsNeeded - 1, SkinCollector::kObjectName, N));
 }
 
 void SetBotParams::Awake() {

@@ -26,17 +26,25 @@ struct BotWeaponBonus {
     float fireDamage = 0;
 };
 
+// One cell of the set-up tables: a draw int[lo, hi) (a fixed value v is {v, v + 1}); the upper
+// bound kCatalogue stands for the size of the catalogue the draw picks from.
+struct BotDraw {
+    static constexpr int kCatalogue = -1;
+    int lo, hi;
+    int from(Random& random, int catalogueSize) const;
+};
+
 // One bot's set-up, drawn in full before anything is put on the fighter, so the draws of each
 // mode can be tested without a scene. The three per-mode components share it.
 struct BotSetup {
-    int strength = 0;         // the strength the rows were chosen by, after any redraw or cap
-    int difficult = 0;        // BOT.Difficult
-    int weapon = 0;           // catalogue index; drawn even when the mode has no weapons
-    int skin = 0;             // skin index, put on before any health change
-    bool weaponBonus = false; // raise the created weapon by `bonus`
+    int strength = 0;          // the strength the rows were chosen by, after any redraw or cap
+    int difficult = 0;         // BOT.Difficult
+    int weapon = 0;            // catalogue index; drawn even when the mode has no weapons
+    int skin = 0;              // skin index, put on before any health change
+    bool weaponBonus = false;  // raise the created weapon by `bonus`
     BotWeaponBonus bonus;
-    float hp = 0;             // added to the fighter's health after the skin, then maxHp <- hp
-    float stunResist = 0;     // added to Stats.stunResist (negative: the bot is stunned less)
+    float hp = 0;          // added to the fighter's health after the skin, then maxHp <- hp
+    float stunResist = 0;  // added to Stats.stunResist (negative: the bot is stunned less)
     float chanceRevive = 0;
     float regenHp = 0;
     bool startFight = false;  // story and survival bots fight at once; the arena's wait for the countdown

@@ -15,24 +15,24 @@ namespace {
 
 float asFloat(int n) { return static_cast<float>(n); }
 
-// A draw int[lo, hi); kAll as the upper bound stands for the catalogue's size.
-constexpr int kAll = -1;
-struct Draw {
-    int lo, hi;
-    int from(Random& r, int size) const { return r.range(lo, hi == kAll ? size : hi); }
-};
 struct Row {
-    Draw difficult, weapon, skin;
+    BotDraw difficult, weapon, skin;
     int health;  // added after the skin's bonus: the first enemies of a run are weaker than a fresh fighter
 };
 
-// Rows 0 to 9 of a run; from 10 on the bounds follow the kill count itself.
+// Rows 0 to 9 of a run, by enemies beaten: difficulty, weapon, skin, health change. From 10 on the
+// bounds follow the kill count itself.
 constexpr Row kSurvivalRows[] = {
-    {{3, 4}, {1, 2}, {0, 1}, -60},        {{4, 5}, {1, 4}, {0, 1}, -50},
-    {{4, 5}, {1, 6}, {0, 2}, -40},        {{4, 5}, {0, 7}, {0, 3}, -30},
-    {{5, 6}, {0, 15}, {0, 3}, -15},       {{6, 7}, {0, 15}, {0, 4}, 0},
-    {{8, 9}, {0, 15}, {0, 5}, 0},         {{8, 9}, {0, 19}, {0, 5}, 0},
-    {{8, 9}, {5, 19}, {2, 7}, 0},         {{8, 11}, {5, 22}, {3, kAll}, 0},
+    {{3, 4}, {1, 2}, {0, 1}, -60},                    // 0
+    {{4, 5}, {1, 4}, {0, 1}, -50},                    // 1
+    {{4, 5}, {1, 6}, {0, 2}, -40},                    // 2
+    {{4, 5}, {0, 7}, {0, 3}, -30},                    // 3
+    {{5, 6}, {0, 15}, {0, 3}, -15},                   // 4
+    {{6, 7}, {0, 15}, {0, 4}, 0},                     // 5
+    {{8, 9}, {0, 15}, {0, 5}, 0},                     // 6
+    {{8, 9}, {0, 19}, {0, 5}, 0},                     // 7
+    {{8, 9}, {5, 19}, {2, 7}, 0},                     // 8
+    {{8, 11}, {5, 22}, {3, BotDraw::kCatalogue}, 0},  // 9
 };
 
 }  // namespace

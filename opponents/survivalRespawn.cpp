@@ -38,10 +38,12 @@ void survivalRespawn::Update() {
         Object* hero = HERO.get();
         resp = world().Find(spawnName(hero ? hero->position().x : 0.f));
         if (Object* at = resp.get(); at && botPrefab) {
-            Object* enemy = world().Instantiate(botPrefab, at->position(), SetBotParams::ownRotation(botPrefab));
+            Object* enemy =
+                world().Instantiate(botPrefab, at->position(), SetBotParams::ownRotation(botPrefab));
             if (enemy && !enemy->activeSelf()) enemy->SetActive(true);
         } else {
-            spdlog::warn("survivalRespawn: no {} to bring the next enemy in", botPrefab ? "spawn point" : "enemy template");
+            spdlog::warn("survivalRespawn: no {} to bring the next enemy in",
+                         botPrefab ? "spawn point" : "enemy template");
         }
         needResp = false;
     }

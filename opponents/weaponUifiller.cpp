@@ -18,8 +18,10 @@ void weaponUifiller::Start() {
     for (int i = 0; i < numberToCreate; ++i) {
         Object& copy = world().Instantiate(item, self.position(), self.rotation(), &self);
         Color tint = world().random().colorHSV(0, 1, 0, 1, 0, 1, 1, 1);
-        if (auto* image = copy.GetComponent<UiImage>()) image->color = tint;
-        else if (auto* sprite = copy.GetComponent<SpriteRenderer>()) sprite->color = tint;
+        if (auto* image = copy.GetComponent<UiImage>())
+            image->color = tint;
+        else if (auto* sprite = copy.GetComponent<SpriteRenderer>())
+            sprite->color = tint;
     }
 }
 

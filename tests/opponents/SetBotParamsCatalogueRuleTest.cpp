@@ -31,12 +31,15 @@ std::vector<std::string> setupProblems(int weapons, int skins, const json& setup
     json body = {{"name", "_BodyMain"},
                  {"components", {{{"type", "Controll"}, {"bot", true}}, {{"type", "BOT"}}, setup}}};
     json bot = {{"name", "Bot"}, {"components", {{{"type", "Stats"}}}}, {"children", {body}}};
-    json objects = {{{"name", "_WeaponCollector"},
-                     {"components", {{{"type", "WeaponCollector"}, {"Weapons", list}, {"weaponPrice", prices}}}}},
-                    {{"name", "_SkinCollector"}, {"components", {skin}}}};
+    json objects = {
+        {{"name", "_WeaponCollector"},
+         {"components", {{{"type", "WeaponCollector"}, {"Weapons", list}, {"weaponPrice", prices}}}}},
+        {{"name", "_SkinCollector"}, {"components", {skin}}}};
     if (onTemplate) {
         dir.write("templates/Wave.json", json{{"template", "Wave"}, {"object", bot}}.dump());
-        objects.push_back({{"name", "Waves"}, {"components", {{{"type", "survivalRespawn"}, {"botPrefab", {{"template", "Wave"}}}}}}});
+        objects.push_back(
+            {{"name", "Waves"},
+             {"components", {{{"type", "survivalRespawn"}, {"botPrefab", {{"template", "Wave"}}}}}}});
     } else {
         objects.push_back(bot);
     }
@@ -72,7 +75,8 @@ TEST(SetBotParams, ContentRuleWantsCataloguesTheTablesCanDrawFrom) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> found = setupProblems(c.weapons, c.skins, c.setup, c.onTemplate);
         ASSERT_EQ(found.size(), c.mentions.size());
-        for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i].find(c.mentions[i]), std::string::npos) << found[i];
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_NE(found[i].find(c.mentions[i]), std::string::npos) << found[i];
     }
 }
 

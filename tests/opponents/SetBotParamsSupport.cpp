@@ -14,29 +14,44 @@ namespace tb::test {
 using json = nlohmann::json;
 
 const char* fieldName(SetupField f) {
-    static const char* names[] = {"difficult", "weapon",     "skin",      "strength",   "hp",
-                                  "damage",    "chanceDisarm", "chanceCrit", "critDamage", "stunCoeficient",
-                                  "lifeSteal", "fireDamage", "stunResist", "chanceRevive", "regenHp"};
+    static const char* names[] = {"difficult", "weapon",       "skin",       "strength",     "hp",
+                                  "damage",    "chanceDisarm", "chanceCrit", "critDamage",   "stunCoeficient",
+                                  "lifeSteal", "fireDamage",   "stunResist", "chanceRevive", "regenHp"};
     return names[static_cast<int>(f)];
 }
 
 float fieldValue(const BotSetup& s, SetupField f) {
     switch (f) {
-    case SetupField::Difficult: return static_cast<float>(s.difficult);
-    case SetupField::Weapon: return static_cast<float>(s.weapon);
-    case SetupField::Skin: return static_cast<float>(s.skin);
-    case SetupField::Strength: return static_cast<float>(s.strength);
-    case SetupField::Hp: return s.hp;
-    case SetupField::Damage: return s.bonus.damage;
-    case SetupField::Disarm: return s.bonus.chanceDisarm;
-    case SetupField::Crit: return s.bonus.chanceCrit;
-    case SetupField::CritDamage: return s.bonus.critDamage;
-    case SetupField::Stun: return s.bonus.stunCoeficient;
-    case SetupField::LifeSteal: return s.bonus.lifeSteal;
-    case SetupField::Fire: return s.bonus.fireDamage;
-    case SetupField::StunResist: return s.stunResist;
-    case SetupField::Revive: return s.chanceRevive;
-    case SetupField::Regen: return s.regenHp;
+        case SetupField::Difficult:
+            return static_cast<float>(s.difficult);
+        case SetupField::Weapon:
+            return static_cast<float>(s.weapon);
+        case SetupField::Skin:
+            return static_cast<float>(s.skin);
+        case SetupField::Strength:
+            return static_cast<float>(s.strength);
+        case SetupField::Hp:
+            return s.hp;
+        case SetupField::Damage:
+            return s.bonus.damage;
+        case SetupField::Disarm:
+            return s.bonus.chanceDisarm;
+        case SetupField::Crit:
+            return s.bonus.chanceCrit;
+        case SetupField::CritDamage:
+            return s.bonus.critDamage;
+        case SetupField::Stun:
+            return s.bonus.stunCoeficient;
+        case SetupField::LifeSteal:
+            return s.bonus.lifeSteal;
+        case SetupField::Fire:
+            return s.bonus.fireDamage;
+        case SetupField::StunResist:
+            return s.stunResist;
+        case SetupField::Revive:
+            return s.chanceRevive;
+        case SetupField::Regen:
+            return s.regenHp;
     }
     return 0;
 }
@@ -83,7 +98,8 @@ void checkSpread(const std::string& label, const std::function<BotSetup(Random&)
         }
 }
 
-BotWorld::BotWorld(int weapons, int skins) : weapons_(weapons), skins_(skins), prefs_(PrefStore::inMemory()) {}
+BotWorld::BotWorld(int weapons, int skins)
+    : weapons_(weapons), skins_(skins), prefs_(PrefStore::inMemory()) {}
 
 json BotWorld::fighter(const std::string& name, float x, float y, const json& bodyExtras) {
     json comps = {{{"type", "Rigidbody2D"}, {"mass", 0.5}},
@@ -125,8 +141,9 @@ World& BotWorld::start(const json& objects) {
         skin["hpBonus"].push_back(i);
     }
     json all = objects;
-    all.push_back({{"name", "_WeaponCollector"},
-                   {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}});
+    all.push_back(
+        {{"name", "_WeaponCollector"},
+         {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}});
     all.push_back({{"name", "_SkinCollector"}, {"components", {skin}}});
     tw.write("scenes/Fight.json", json{{"scene", "Fight"}, {"objects", all}}.dump());
     World& w = tw.start();

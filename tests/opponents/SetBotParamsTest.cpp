@@ -24,36 +24,91 @@ struct ArenaCase {
 
 TEST(SetBotParams, RowsAndBonusesPerWinCoefficient) {
     const ArenaCase cases[] = {
-        {"0: the weakest bot, no bonus", 0, false, false, false,
+        {"0: the weakest bot, no bonus",
+         0,
+         false,
+         false,
+         false,
          {{F::Difficult, 8, 8}, {F::Weapon, 1, 1}, {F::Skin, 0, 0}, {F::Hp, 0, 0}}},
-        {"a negative coefficient reads as 0", -3, false, false, false, {{F::Weapon, 1, 1}, {F::Strength, 0, 0}}},
+        {"a negative coefficient reads as 0",
+         -3,
+         false,
+         false,
+         false,
+         {{F::Weapon, 1, 1}, {F::Strength, 0, 0}}},
         {"1", 1, false, false, false, {{F::Difficult, 9, 9}, {F::Weapon, 1, 3}, {F::Skin, 0, 0}}},
         {"3", 3, false, false, false, {{F::Difficult, 9, 9}, {F::Weapon, 1, 3}, {F::Skin, 0, 2}}},
         {"4", 4, false, false, false, {{F::Weapon, 0, 14}, {F::Skin, 0, 2}}},
         {"7", 7, false, false, false, {{F::Difficult, 9, 9}, {F::Weapon, 0, 18}, {F::Skin, 0, 4}}},
         {"8", 8, false, false, false, {{F::Difficult, 10, 10}, {F::Weapon, 5, 18}, {F::Skin, 2, 6}}},
-        {"9: skins up to the catalogue's last", 9, false, false, false,
+        {"9: skins up to the catalogue's last",
+         9,
+         false,
+         false,
+         false,
          {{F::Difficult, 8, 10}, {F::Weapon, 5, 21}, {F::Skin, 3, kSkins - 1}, {F::Hp, 0, 0}}},
-        {"10: weapon bonuses, no health", 10, false, false, true,
-         {{F::Difficult, 9, 10}, {F::Weapon, 10, kWeapons - 1}, {F::Skin, 4, kSkins - 1}, {F::Hp, 0, 0},
-          {F::Damage, 2, 15, false}, {F::Disarm, 2, 12}, {F::Crit, 2, 13}, {F::CritDamage, 0.1f, 1.1f, false},
-          {F::Stun, 0.1f, 1.3f, false}, {F::LifeSteal, 1, 13}, {F::Fire, 6, 47}, {F::Revive, 0, 0}}},
-        {"11: weapon and fighter raised", 11, false, false, true,
-         {{F::Hp, 51, 120}, {F::StunResist, -0.8f, -0.1f, false}, {F::Revive, 1, 6}, {F::Regen, 1, 13},
+        {"10: weapon bonuses, no health",
+         10,
+         false,
+         false,
+         true,
+         {{F::Difficult, 9, 10},
+          {F::Weapon, 10, kWeapons - 1},
+          {F::Skin, 4, kSkins - 1},
+          {F::Hp, 0, 0},
+          {F::Damage, 2, 15, false},
+          {F::Disarm, 2, 12},
+          {F::Crit, 2, 13},
+          {F::CritDamage, 0.1f, 1.1f, false},
+          {F::Stun, 0.1f, 1.3f, false},
+          {F::LifeSteal, 1, 13},
+          {F::Fire, 6, 47},
+          {F::Revive, 0, 0}}},
+        {"11: weapon and fighter raised",
+         11,
+         false,
+         false,
+         true,
+         {{F::Hp, 51, 120},
+          {F::StunResist, -0.8f, -0.1f, false},
+          {F::Revive, 1, 6},
+          {F::Regen, 1, 13},
           {F::Damage, 3, 16.5f, false}}},
-        {"15", 15, false, false, true,
-         {{F::Weapon, 15, kWeapons - 1}, {F::Hp, 55, 224}, {F::Damage, 7, 22.5f, false}, {F::LifeSteal, 1, 18}}},
-        {"above 15 is capped at 15", 40, false, false, true,
+        {"15",
+         15,
+         false,
+         false,
+         true,
+         {{F::Weapon, 15, kWeapons - 1},
+          {F::Hp, 55, 224},
+          {F::Damage, 7, 22.5f, false},
+          {F::LifeSteal, 1, 18}}},
+        {"above 15 is capped at 15",
+         40,
+         false,
+         false,
+         true,
          {{F::Strength, 15, 15}, {F::Weapon, 15, kWeapons - 1}, {F::Hp, 55, 224}}},
-        {"12 in a five-fighter arena: each bot redraws 8..13 (bonuses only for 10 and up)", 12, true, false, true, {{F::Strength, 8, 13}}},
+        {"12 in a five-fighter arena: each bot redraws 8..13 (bonuses only for 10 and up)",
+         12,
+         true,
+         false,
+         true,
+         {{F::Strength, 8, 13}}},
         {"14 in a five-fighter arena: no redraw", 14, true, false, true, {{F::Strength, 14, 14}}},
-        {"12 five fighters without weapons: no redraw, no weapon bonus", 12, true, true, false,
+        {"12 five fighters without weapons: no redraw, no weapon bonus",
+         12,
+         true,
+         true,
+         false,
          {{F::Strength, 12, 12}, {F::Weapon, 12, kWeapons - 1}, {F::Hp, 52, 143}}},
     };
     for (const ArenaCase& c : cases) {
         checkSpread(
             c.name,
-            [&](Random& r) { return SetBotParams::plan(c.winCoef, c.mode5, c.noweapon, kWeapons, kSkins, r); },
+            [&](Random& r) {
+                return SetBotParams::plan(c.winCoef, c.mode5, c.noweapon, kWeapons, kSkins, r);
+            },
             c.bonus, c.expect);
     }
 }
@@ -100,8 +155,10 @@ TEST(SetBotParams, PutsTheRowOnTheFighterAtCreation) {
             if (o->GetComponent<WeaponMain>()) weapon = o;
         EXPECT_NEAR(weapon->position().x, 3, 1e-4);
         // Raised on the new copy only: its catalogue damage is 1.
-        if (c.winCoef >= 10) EXPECT_GT(weapon->GetComponent<WeaponMain>()->damage, 1 + 2.9f);
-        else EXPECT_EQ(weapon->GetComponent<WeaponMain>()->damage, 1);
+        if (c.winCoef >= 10)
+            EXPECT_GT(weapon->GetComponent<WeaponMain>()->damage, 1 + 2.9f);
+        else
+            EXPECT_EQ(weapon->GetComponent<WeaponMain>()->damage, 1);
         EXPECT_EQ(body->GetComponent<SetBotParams>()->winCoef, c.winCoef);
     }
 }

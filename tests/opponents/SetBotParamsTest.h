@@ -19,8 +19,21 @@ namespace tb::test {
 
 // A field of BotSetup, by the name the tables print.
 enum class SetupField {
-    Difficult, Weapon, Skin, Strength, Hp, Damage, Disarm, Crit, CritDamage, Stun, LifeSteal, Fire,
-    StunResist, Revive, Regen
+    Difficult,
+    Weapon,
+    Skin,
+    Strength,
+    Hp,
+    Damage,
+    Disarm,
+    Crit,
+    CritDamage,
+    Stun,
+    LifeSteal,
+    Fire,
+    StunResist,
+    Revive,
+    Regen
 };
 const char* fieldName(SetupField f);
 float fieldValue(const BotSetup& s, SetupField f);
@@ -49,7 +62,8 @@ constexpr int kSkins = 16;
 class BotWorld {
 public:
     explicit BotWorld(int weapons = 22, int skins = 7);
-    static nlohmann::json fighter(const std::string& name, float x, float y, const nlohmann::json& bodyExtras);
+    static nlohmann::json fighter(const std::string& name, float x, float y,
+                                  const nlohmann::json& bodyExtras);
     // Writes a template under content/templates.
     void addTemplate(const std::string& name, const nlohmann::json& object);
     // Loads the scene with the catalogues and `objects`; profile keys written before are seen.

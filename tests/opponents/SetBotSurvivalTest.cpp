@@ -24,27 +24,51 @@ struct SurvivalCase {
 
 TEST(SetBotSurvival, RowsPerEnemiesBeaten) {
     const SurvivalCase cases[] = {
-        {"first enemy", 0, false, {{F::Difficult, 3, 3}, {F::Weapon, 1, 1}, {F::Skin, 0, 0}, {F::Hp, -60, -60}}},
+        {"first enemy",
+         0,
+         false,
+         {{F::Difficult, 3, 3}, {F::Weapon, 1, 1}, {F::Skin, 0, 0}, {F::Hp, -60, -60}}},
         {"second", 1, false, {{F::Difficult, 4, 4}, {F::Weapon, 1, 3}, {F::Skin, 0, 0}, {F::Hp, -50, -50}}},
         {"third", 2, false, {{F::Difficult, 4, 4}, {F::Weapon, 1, 5}, {F::Skin, 0, 1}, {F::Hp, -40, -40}}},
         {"fourth", 3, false, {{F::Weapon, 0, 6}, {F::Skin, 0, 2}, {F::Hp, -30, -30}}},
         {"fifth", 4, false, {{F::Difficult, 5, 5}, {F::Weapon, 0, 14}, {F::Hp, -15, -15}}},
         {"sixth: no more weakening", 5, false, {{F::Difficult, 6, 6}, {F::Skin, 0, 3}, {F::Hp, 0, 0}}},
         {"ninth", 8, false, {{F::Difficult, 8, 8}, {F::Weapon, 5, 18}, {F::Skin, 2, 6}}},
-        {"tenth", 9, false, {{F::Difficult, 8, 10}, {F::Weapon, 5, 21}, {F::Skin, 3, kSkins - 1}, {F::Hp, 0, 0}}},
-        {"11th: weapon bonuses only", 10, true,
-         {{F::Difficult, 9, 10}, {F::Weapon, 10, kWeapons - 1}, {F::Skin, 4, kSkins - 1}, {F::Hp, 0, 0},
-          {F::Damage, 2, 17, false}, {F::Disarm, 2, 12}, {F::Crit, 2, 13}, {F::LifeSteal, 1, 13},
+        {"tenth",
+         9,
+         false,
+         {{F::Difficult, 8, 10}, {F::Weapon, 5, 21}, {F::Skin, 3, kSkins - 1}, {F::Hp, 0, 0}}},
+        {"11th: weapon bonuses only",
+         10,
+         true,
+         {{F::Difficult, 9, 10},
+          {F::Weapon, 10, kWeapons - 1},
+          {F::Skin, 4, kSkins - 1},
+          {F::Hp, 0, 0},
+          {F::Damage, 2, 17, false},
+          {F::Disarm, 2, 12},
+          {F::Crit, 2, 13},
+          {F::LifeSteal, 1, 13},
           {F::Fire, 16, 37}}},
-        {"21st: no cap on the kill count", 20, true,
-         {{F::Weapon, 17, kWeapons - 1}, {F::Damage, 12, 34, false}, {F::Fire, 26, 47}, {F::Hp, 60, 399},
-          {F::StunResist, -0.8f, -0.78f, false}, {F::Revive, 1, 6}, {F::Regen, 20, 39}}},
-        {"13th", 12, true, {{F::Weapon, 12, kWeapons - 1}, {F::Hp, 52, 143}, {F::StunResist, -0.8f, -0.7f, false}}},
+        {"21st: no cap on the kill count",
+         20,
+         true,
+         {{F::Weapon, 17, kWeapons - 1},
+          {F::Damage, 12, 34, false},
+          {F::Fire, 26, 47},
+          {F::Hp, 60, 399},
+          {F::StunResist, -0.8f, -0.78f, false},
+          {F::Revive, 1, 6},
+          {F::Regen, 20, 39}}},
+        {"13th",
+         12,
+         true,
+         {{F::Weapon, 12, kWeapons - 1}, {F::Hp, 52, 143}, {F::StunResist, -0.8f, -0.7f, false}}},
     };
     for (const SurvivalCase& c : cases)
         checkSpread(
-            c.name, [&](Random& r) { return SetBotSurvival::plan(c.kills, false, kWeapons, kSkins, r); }, c.bonus,
-            c.expect);
+            c.name, [&](Random& r) { return SetBotSurvival::plan(c.kills, false, kWeapons, kSkins, r); },
+            c.bonus, c.expect);
 }
 
 // The first enemies lose their health after the skin's bonus went on; all of them fight at once.
@@ -58,8 +82,10 @@ TEST(SetBotSurvival, TakesTheKillCountAtCreation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kills);
         BotWorld bw;
-        bw.addTemplate("SurvivalBot", BotWorld::fighter("SurvivalBot", 0, 0,
-                                                        json::array({{{"type", "SetBotSurvival"}, {"noweapon", c.noweapon}}})));
+        bw.addTemplate(
+            "SurvivalBot",
+            BotWorld::fighter("SurvivalBot", 0, 0,
+                              json::array({{{"type", "SetBotSurvival"}, {"noweapon", c.noweapon}}})));
         bw.start(json::array({{{"name", "_MainConfig"}}}));
         auto* match = bw.world().Find("_MainConfig")->AddComponent<MainConfig>();
         match->deathNum = c.kills;

@@ -31,9 +31,12 @@ struct Level {
     explicit Level(float heroX) {
         json none = json::array();
         bw.start(json::array({
-            BotWorld::fighter("HERO", heroX, 0, none), BotWorld::fighter("E1", 1, 0, none),
-            BotWorld::fighter("E2", 2, 3, none), BotWorld::fighter("E3", 3, -3, none),
-            {{"name", "spawnLeft"}, {"position", {-8, 0}}}, {{"name", "spawnRight"}, {"position", {8, 0}}},
+            BotWorld::fighter("HERO", heroX, 0, none),
+            BotWorld::fighter("E1", 1, 0, none),
+            BotWorld::fighter("E2", 2, 3, none),
+            BotWorld::fighter("E3", 3, -3, none),
+            {{"name", "spawnLeft"}, {"position", {-8, 0}}},
+            {{"name", "spawnRight"}, {"position", {8, 0}}},
             {{"name", "Spawner"},
              {"components",
               {{{"type", "StorySpawnEnemy"},

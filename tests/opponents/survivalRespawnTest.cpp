@@ -39,7 +39,10 @@ struct SurvivalRun {
             {{"name", "resp2"}, {"position", {-40, 2}}},
             {{"name", "_MainConfig"},
              {"components",
-              {{{"type", "MainConfig"}, {"survival", true}, {"players", {"HERO/_BodyMain"}}, {"deathForWin", 9999}},
+              {{{"type", "MainConfig"},
+                {"survival", true},
+                {"players", {"HERO/_BodyMain"}},
+                {"deathForWin", 9999}},
                {{"type", "survivalRespawn"}, {"botPrefab", prefab}}}}},
         });
         if (pattern) objects.push_back(enemy);
@@ -68,25 +71,25 @@ struct SurvivalRun {
 };
 
 TEST(survivalRespawn, ANewEnemyAfterEachKill) {
-  for (bool pattern : {false, true}) {
-    SCOPED_TRACE(pattern ? "from a pattern fighter" : "from a template");
-    SurvivalRun run(0, pattern);
-    EXPECT_TRUE(run.enemies().empty());
-    run.bw.frames(1);
-    ASSERT_EQ(run.enemies(), std::vector<int>{0});
-    EXPECT_NEAR(run.lastEnemy()->position().x, 10, 1e-4);
-    run.bw.frames(3);
-    EXPECT_EQ(run.enemies().size(), 1u);
-
-    for (int kill = 1; kill <= 3; ++kill) {
-        run.kill(run.lastEnemy());
+    for (bool pattern : {false, true}) {
+        SCOPED_TRACE(pattern ? "from a pattern fighter" : "from a template");
+        SurvivalRun run(0, pattern);
+        EXPECT_TRUE(run.enemies().empty());
         run.bw.frames(1);
-        EXPECT_EQ(run.enemies(), std::vector<int>{kill}) << kill;
+        ASSERT_EQ(run.enemies(), std::vector<int>{0});
+        EXPECT_NEAR(run.lastEnemy()->position().x, 10, 1e-4);
+        run.bw.frames(3);
+        EXPECT_EQ(run.enemies().size(), 1u);
+
+        for (int kill = 1; kill <= 3; ++kill) {
+            run.kill(run.lastEnemy());
+            run.bw.frames(1);
+            EXPECT_EQ(run.enemies(), std::vector<int>{kill}) << kill;
+        }
+        run.bw.frames(3);
+        EXPECT_EQ(run.enemies().size(), 1u);
+        EXPECT_FALSE(run.match().gameEnd);
     }
-    run.bw.frames(3);
-    EXPECT_EQ(run.enemies().size(), 1u);
-    EXPECT_FALSE(run.match().gameEnd);
-  }
 }
 
 TEST(survivalRespawn, TwoKillsInOneFrameBringOneEnemy) {

@@ -21,9 +21,10 @@ TEST(weaponUifiller, FillsItsObjectWithOpaqueRandomColours) {
         SCOPED_TRACE(c.image);
         BotWorld bw;
         bw.addTemplate("Slot", {{"name", "Slot"}, {"components", {{{"type", c.image}}}}});
-        bw.start(json::array(
-            {{{"name", "Shelf"},
-              {"components", {{{"type", "weaponUifiller"}, {"item", "Slot"}, {"numberToCreate", c.count}}}}}}));
+        bw.start(
+            json::array({{{"name", "Shelf"},
+                          {"components",
+                           {{{"type", "weaponUifiller"}, {"item", "Slot"}, {"numberToCreate", c.count}}}}}}));
         bw.frames(3);  // once only
         Object* shelf = bw.world().Find("Shelf");
         ASSERT_EQ(shelf->childCount(), c.count);
@@ -33,7 +34,8 @@ TEST(weaponUifiller, FillsItsObjectWithOpaqueRandomColours) {
             Color col = slot->GetComponent<UiImage>() ? slot->GetComponent<UiImage>()->color
                                                       : slot->GetComponent<SpriteRenderer>()->color;
             EXPECT_EQ(col.a, 1);
-            for (const Color& other : colours) EXPECT_FALSE(other.r == col.r && other.g == col.g && other.b == col.b);
+            for (const Color& other : colours)
+                EXPECT_FALSE(other.r == col.r && other.g == col.g && other.b == col.b);
             colours.push_back(col);
         }
     }
