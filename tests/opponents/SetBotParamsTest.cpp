@@ -1,8 +1,13 @@
 #include "tests/opponents/SetBotParamsTest.h"
 
+#include "battle/Controll.h"
+#include "battle/MainConfig.h"
 #include "battle/Stats.h"
 #include "battle/WeaponMain.h"
 #include "engine/core/World.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
 #include "opponents/BOT.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +173,52 @@ TEST(SetBotParams, DifficultyIsWrittenBeforeTheFirstFrame) {
     bw.prefs().setInt("winCoef", 8);
     bw.start(json::array({BotWorld::fighter("Bot", 0, 0, json::array({{{"type", "SetBotParams"}}}))}));
     EXPECT_EQ(bw.world().Find("Bot/_BodyMain")->GetComponent<BOT>()->Difficult, 10);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// Every arena scene of the game, loaded over the shipped content: its bots are set up for their
+// mode before the first frame.
+TEST(SetBotParams, ShippedArenaScenesSetUpTheirBots) {
+    const struct {
+        const char* mode;
+        int bots;
+        bool weapons;
+    } modes[] = {{"multiplayer1v1", 1, true}, {"multiplayer5", 4, true}, {"multiplayer5nw", 4, false}};
+    for (int layout = 1; layout <= 5; ++layout)
+        for (const auto& m : modes) {
+            std::string scene = std::to_string(layout) + m.mode;
+            SCOPED_TRACE(scene);
+            registerGameComponents(TypeRegistry::global());
+            RuntimeOptions o;
+            o.contentDir = TB_SOURCE_CONTENT_DIR;
+            o.seed = static_cast<uint64_t>(layout);
+            Runtime rt(o);
+            rt.prefs().setInt("winCoef", 12);
+            ASSERT_TRUE(rt.world().LoadSceneNow(scene));
+            rt.frame(1 / 60.f);
+            int bots = 0, weapons = 0;
+            for (Object* obj : rt.world().sceneOrder()) {
+                if (auto* setup = obj->GetComponent<SetBotParams>()) {
+                    ++bots;
+                    // The crowded arena with weapons redraws each bot's strength near the profile's.
+                    bool redraw = m.bots == 4 && m.weapons;
+                    EXPECT_GE(setup->winCoef, redraw ? 8 : 12);
+                    EXPECT_LE(setup->winCoef, redraw ? 13 : 12);
+                    EXPECT_FALSE(obj->GetComponent<Controll>()->startFight);  // the countdown starts them
+                }
+                if (obj->GetComponent<WeaponMain>()) ++weapons;
+            }
+            EXPECT_EQ(bots, m.bots);
+            EXPECT_EQ(weapons, m.weapons ? m.bots : 0);
+            auto* match = rt.world().Find("_MainConfig")->GetComponent<MainConfig>();
+            EXPECT_TRUE(match->multiplayerMode);
+            EXPECT_EQ(match->players.size(), static_cast<size_t>(m.bots + 1));
+        }
 }
 
 }  // namespace

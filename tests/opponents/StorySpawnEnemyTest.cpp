@@ -1,6 +1,12 @@
 #include "tests/opponents/SetBotParamsTest.h"
 
+#include "battle/Controll.h"
+#include "battle/MainConfig.h"
 #include "engine/core/World.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+#include "opponents/SetBotStoryMode.h"
 #include "opponents/StorySpawnEnemy.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +91,49 @@ TEST(StorySpawnEnemy, ThePlayerOnTheRightGetsNewcomersOnTheLeft) {
     Level level(6);
     level.kill("E1");
     EXPECT_NEAR(level.any("E2")->position().x, -8, 1e-4);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// The shipped story levels: up to 17 the hand-placed enemies come one after another and the level
+// is won with the last of them; from 18 on the pool's bots are set up by the level and fight at once.
+TEST(StorySpawnEnemy, ShippedStoryLevels) {
+    for (int level = 1; level <= 24; ++level) {
+        SCOPED_TRACE(level);
+        registerGameComponents(TypeRegistry::global());
+        RuntimeOptions o;
+        o.contentDir = TB_SOURCE_CONTENT_DIR;
+        Runtime rt(o);
+        rt.prefs().setString("StoryLevel", std::to_string(level));
+        ASSERT_TRUE(rt.world().LoadSceneNow(std::to_string(level)));
+        rt.frame(1 / 60.f);
+        auto* match = rt.world().Find("_MainConfig")->GetComponent<MainConfig>();
+        EXPECT_TRUE(match->StoryMode);
+        Object* spawner = rt.world().FindAny("StorySpawnEnemy");
+        if (level <= 17) {
+            ASSERT_TRUE(spawner);
+            auto& spawn = *spawner->GetComponent<StorySpawnEnemy>();
+            ASSERT_GE(spawn.Enemys.size(), 1u);
+            EXPECT_EQ(static_cast<int>(spawn.Enemys.size()), match->deathForWin);
+            for (size_t i = 0; i < spawn.Enemys.size(); ++i)
+                EXPECT_EQ(spawn.Enemys[i]->parent()->activeSelf(), i == 0) << i;
+            EXPECT_TRUE(spawn.spawn1 && spawn.spawn2);
+        } else {
+            EXPECT_FALSE(spawner);
+            int bots = 0;
+            for (Object* obj : rt.world().sceneOrder())
+                if (auto* setup = obj->GetComponent<SetBotStoryMode>()) {
+                    ++bots;
+                    EXPECT_EQ(setup->winCoef, level - 16);
+                    EXPECT_TRUE(obj->GetComponent<Controll>()->startFight);
+                }
+            EXPECT_GE(bots, 1);
+        }
+    }
 }
 
 }  // namespace

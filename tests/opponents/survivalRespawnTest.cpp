@@ -1,6 +1,10 @@
 #include "tests/opponents/SetBotParamsTest.h"
 
 #include "battle/MainConfig.h"
+#include "battle/Stats.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
 #include "engine/core/World.h"
 #include "opponents/SetBotSurvival.h"
 #include "opponents/survivalRespawn.h"
@@ -106,6 +110,41 @@ TEST(survivalRespawn, ThePlayerFarLeftGetsEnemiesAtResp2) {
     run.bw.frames(1);
     ASSERT_TRUE(run.lastEnemy());
     EXPECT_NEAR(run.lastEnemy()->position().x, -40, 1e-4);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// The shipped survival runs: the first enemy enters on the first frame at full strength 0, and
+// the kill target is out of reach of kills alone.
+TEST(survivalRespawn, ShippedSurvivalRuns) {
+    for (int run = 1; run <= 5; ++run) {
+        std::string scene = std::to_string(run) + "Survival";
+        SCOPED_TRACE(scene);
+        registerGameComponents(TypeRegistry::global());
+        RuntimeOptions o;
+        o.contentDir = TB_SOURCE_CONTENT_DIR;
+        Runtime rt(o);
+        ASSERT_TRUE(rt.world().LoadSceneNow(scene));
+        auto* match = rt.world().Find("_MainConfig")->GetComponent<MainConfig>();
+        EXPECT_TRUE(match->survival);
+        EXPECT_GE(match->deathForWin, 10000);
+        ASSERT_TRUE(rt.world().FindAny("resp1") && rt.world().FindAny("resp2"));
+        rt.frame(1 / 60.f);
+        Object* enemy = rt.world().Find("SurvivalEnemy(Clone)");
+        ASSERT_TRUE(enemy);
+        EXPECT_EQ(enemy->findChild("_BodyMain")->GetComponent<SetBotSurvival>()->winCoef, 0);
+        EXPECT_NEAR(enemy->position().x, rt.world().Find("resp1")->position().x, 1e-4);
+        EXPECT_FLOAT_EQ(enemy->GetComponent<Stats>()->hp, 40);  // skin 0 adds nothing, the first row takes 60
+        rt.frame(1 / 60.f);
+        int enemies = 0;
+        for (Object* obj : rt.world().sceneOrder())
+            if (obj->name() == "SurvivalEnemy(Clone)") ++enemies;
+        EXPECT_EQ(enemies, 1);
+    }
 }
 
 }  // namespace
