@@ -132,6 +132,9 @@ World& BotWorld::start(const json& objects) {
     }
     json skin = {{"type", "SkinCollector"}};
     for (const char* list : {"head", "body", "hand", "leg"}) {
+        tw.write(
+            std::string("sprites/s/") + list + ".json",
+            R"({"size": [4, 4], "pixelsPerUnit": 4, "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#ffffff"}]})");
         skin[list] = json::array();
         for (int i = 0; i < skins_; ++i) skin[list].push_back(std::string("s/") + list);
     }
