@@ -20,7 +20,13 @@
 #include "engine/core/TypeRegistry.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
+#include "opponents/SetBotParams.h"
+#include "opponents/SetBotStoryMode.h"
+#include "opponents/SetBotSurvival.h"
+#include "opponents/StorySpawnEnemy.h"
 #include "opponents/arrowEnemy.h"
+#include "opponents/survivalRespawn.h"
+#include "opponents/weaponUifiller.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
 
@@ -51,7 +57,14 @@ void registerGameComponents(TypeRegistry& r) {
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
+    r.add<SetBotParams>("SetBotParams");
+    r.add<SetBotStoryMode>("SetBotStoryMode");
+    r.add<SetBotSurvival>("SetBotSurvival");
+    r.add<StorySpawnEnemy>("StorySpawnEnemy");
     r.add<arrowEnemy>("arrowEnemy");
+    r.add<survivalRespawn>("survivalRespawn");
+    r.add<weaponUifiller>("weaponUifiller");
+    addSceneRule(SetBotParams::checkScene);
     // profile
     r.add<SkinCollector>("SkinCollector");
     r.add<WeaponCollector>("WeaponCollector");

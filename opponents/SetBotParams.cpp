@@ -1,0 +1,235 @@
+#include "opponents/SetBotParams.h"
+
+#include "battle/Controll.h"
+#include "battle/Stats.h"
+#include "battle/WeaponMain.h"
+#include "engine/content/ContentDb.h"
+#include "engine/content/ContentProblem.h"
+#include "engine/core/Fields.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/prefs/PrefStore.h"
+#include "opponents/BOT.h"
+#include "opponents/SetBotStoryMode.h"
+#include "opponents/SetBotSurvival.h"
+#include "opponents/survivalRespawn.h"
+#include "profile/SkinCollector.h"
+#include "profile/WeaponCollector.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace tb {
+
+namespace {
+
+struct Row {
+    BotDraw difficult, weapon, skin;
+};
+
+// Rows 0 to 9 of the arena, by strength: difficulty, weapon, skin. From 10 on the bounds follow the
+// strength itself.
+constexpr Row kArenaRows[] = {
+    {{8, 9}, {1, 2}, {0, 1}},                      // 0
+    {{9, 10}, {1, 4}, {0, 1}},                     // 1
+    {{9, 10}, {1, 4}, {0, 2}},                     // 2
+    {{9, 10}, {1, 4}, {0, 3}},                     // 3
+    {{9, 10}, {0, 15}, {0, 3}},                    // 4
+    {{9, 10}, {0, 15}, {0, 4}},                    // 5
+    {{9, 10}, {0, 15}, {0, 5}},                    // 6
+    {{9, 10}, {0, 19}, {0, 5}},                    // 7
+    {{10, 11}, {5, 19}, {2, 7}},                   // 8
+    {{8, 11}, {5, 22}, {3, BotDraw::kCatalogue}},  // 9
+};
+
+float asFloat(int n) { return static_cast<float>(n); }
+
+// A set-up the scene will run: where it stands, and whether its bot takes a weapon.
+struct SetupUse {
+    std::string where;
+    bool weapon;
+};
+
+// The survival waves' template is not in the scene: its set-up is read from the file.
+void findInTemplate(const nlohmann::json& j, const std::string& templ, std::vector<SetupUse>& uses) {
+    if (j.is_object()) {
+        if (j.value("type", "") == "SetBotSurvival")
+            uses.push_back({"template \"" + templ + "\"", !j.value("noweapon", false)});
+        for (const auto& [key, value] : j.items()) findInTemplate(value, templ, uses);
+    } else if (j.is_array()) {
+        for (const auto& value : j) findInTemplate(value, templ, uses);
+    }
+}
+
+// The file and JSON pointer of the scene's root object `name`, or the scene file itself.
+ContentProblem locate(const SceneAsset& scene, const std::string& name) {
+    for (const ObjectDefRef& ref : scene.objects)
+        if (ref.def && ref.def->is_object() && ref.def->value("name", "") == name)
+            return {ref.file, ref.pointer, {}};
+    return {scene.file, "", {}};
+}
+
+}  // namespace
+
+int BotDraw::from(Random& r, int catalogueSize) const {
+    return r.range(lo, hi == kCatalogue ? catalogueSize : hi);
+}
+
+void SetBotParams::Describe(TypeBuilder<SetBotParams>& t) {
+    t.field("winCoef", &SetBotParams::winCoef)
+        .field("mode5", &SetBotParams::mode5)
+        .field("noweapon", &SetBotParams::noweapon);
+}
+
+BotSetup SetBotParams::plan(int w, bool mode5, bool noweapon, int weapons, int skins, Random& r) {
+    w = std::max(w, 0);
+    // Each bot of a crowded arena draws its own strength, so a strong profile meets a mixed field.
+    if (!noweapon && mode5 && w >= 10 && w <= 13) w = r.range(8, 14);
+
+    BotSetup s;
+    s.strength = w;
+    if (w < 10) {
+        const Row& row = kArenaRows[w];
+        s.difficult = row.difficult.from(r, skins);
+        s.weapon = row.weapon.from(r, weapons);
+        s.skin = row.skin.from(r, skins);
+        return s;
+    }
+    w = std::min(w, 15);
+    s.strength = w;
+    s.difficult = r.range(9, 11);
+    s.weapon = r.range(w, weapons);
+    s.skin = r.range(4, skins);
+    if (!noweapon) {
+        s.weaponBonus = true;
+        BotWeaponBonus& b = s.bonus;
+        b.damage = r.range(asFloat(w - 8), asFloat(w) * 1.5f);
+        b.chanceDisarm = asFloat(r.range(2, w + 3));
+        b.chanceCrit = asFloat(r.range(2, w + 4));
+        b.critDamage = r.range(0.1f, 1.1f);
+        b.stunCoeficient = r.range(0.1f, 1.3f);
+        b.lifeSteal = asFloat(r.range(1, w + 4));
+        if (r.range(0, 4) == 0) b.fireDamage = asFloat(r.range(6, 48));
+    }
+    if (w >= 11) {
+        s.hp = asFloat(r.range(w + 40, w * w));
+        s.stunResist = r.range(-0.1f, -0.8f);
+        s.chanceRevive = asFloat(r.range(1, 7));
+        s.regenHp = asFloat(r.range(1, 14));
+    }
+    return s;
+}
+
+glm::quat SetBotParams::ownRotation(const PrefabRef& prefab) {
+    if (Object* o = prefab.object.get()) return o->rotation();
+    const nlohmann::json* def = prefab.templ.asset ? prefab.templ.asset->root.def : nullptr;
+    if (def && def->is_object() && def->contains("rotation") && (*def)["rotation"].is_number())
+        return glm::angleAxis(glm::radians((*def)["rotation"].get<float>()), glm::vec3(0, 0, 1));
+    return glm::quat(1, 0, 0, 0);
+}
+
+Object* SetBotParams::apply(Component& self, const BotSetup& setup, bool noweapon) {
+    Object& body = self.gameObject();
+    World& world = self.world();
+    auto* control = body.GetComponent<Controll>();
+    if (control) control->SetSkin(setup.skin);
+    if (auto* bot = body.GetComponent<BOT>()) bot->Difficult = setup.difficult;
+
+    Object* weapon = nullptr;
+    if (!noweapon) {
+        WeaponCollector* catalogue = WeaponCollector::find(world);
+        if (catalogue && setup.weapon >= 0 && setup.weapon < catalogue->size()) {
+            const PrefabRef& entry = catalogue->Weapons[static_cast<size_t>(setup.weapon)];
+            weapon = world.Instantiate(entry, body.position(), ownRotation(entry));
+        } else {
+            // The content check refuses such catalogues; a bot without a weapon still fights.
+            spdlog::warn("{}: no catalogue weapon {} for \"{}\"", self.type().name, setup.weapon,
+                         body.parent() ? body.parent()->name() : body.name());
+        }
+    }
+    if (weapon && setup.weaponBonus)
+        if (auto* stats = weapon->GetComponent<WeaponMain>()) {
+            const BotWeaponBonus& b = setup.bonus;
+            stats->damage += b.damage;
+            stats->chanceDisarm += b.chanceDisarm;
+            stats->chanceCrit += b.chanceCrit;
+            stats->critDamage += b.critDamage;
+            stats->stunCoeficient += b.stunCoeficient;
+            stats->lifeSteal += b.lifeSteal;
+            stats->fireDamage += b.fireDamage;
+        }
+
+    Stats* health = body.parent() ? body.parent()->GetComponent<Stats>() : nullptr;
+    if (health) {
+        health->hp += setup.hp;
+        health->SetHpMax();
+        health->stunResist += setup.stunResist;
+        health->chanceRevive += setup.chanceRevive;
+        health->regenHp += setup.regenHp;
+    }
+    if (control && setup.startFight) control->startFight = true;
+    return weapon;
+}
+
+void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
+    std::vector<SetupUse> uses;
+    std::string firstRoot;
+    for (Object* o : world.sceneOrder()) {
+        bool weapon = false, found = true;
+        if (auto* a = o->GetComponent<SetBotParams>())
+            weapon = !a->noweapon;
+        else if (auto* b = o->GetComponent<SetBotStoryMode>())
+            weapon = !b->noweapon;
+        else if (auto* c = o->GetComponent<SetBotSurvival>())
+            weapon = !c->noweapon;
+        else
+            found = false;
+        if (found) uses.push_back({"\"" + o->path() + "\"", weapon});
+        // A pattern object of the scene is met in this walk itself.
+        if (auto* waves = o->GetComponent<survivalRespawn>(); waves && waves->botPrefab.templ)
+            findInTemplate(*waves->botPrefab.templ.asset->json, waves->botPrefab.templ.name, uses);
+        if (!uses.empty() && firstRoot.empty()) {
+            Object* root = o;
+            while (root->parent()) root = root->parent();
+            firstRoot = root->name();
+        }
+    }
+    if (uses.empty()) return;
+
+    Object* weaponHolder = world.FindAny(WeaponCollector::kObjectName);
+    Object* skinHolder = world.FindAny(SkinCollector::kObjectName);
+    WeaponCollector* weapons = weaponHolder ? weaponHolder->GetComponent<WeaponCollector>() : nullptr;
+    SkinCollector* skins = skinHolder ? skinHolder->GetComponent<SkinCollector>() : nullptr;
+    const int W = weapons ? weapons->size() : 0;
+    const int N = skins ? skins->count() : 0;
+
+    ContentProblem where = locate(scene, firstRoot);
+    auto report = [&](const std::string& message) {
+        problems.push_back({where.file, where.pointer, "bot set-up: " + message});
+    };
+    for (const SetupUse& use : uses)
+        if (use.weapon && W < kWeaponsNeeded) {
+            report(fmt::format("{} draws weapons up to index {}, but the scene's \"{}\" holds {}", use.where,
+                               kWeaponsNeeded - 1, WeaponCollector::kObjectName, W));
+            break;
+        }
+    if (N < kSkinsNeeded)
+        report(fmt::format("{} draws skins up to index {}, but the scene's \"{}\" holds {}",
+                           uses.front().where, kSkinsNeeded - 1, SkinCollector::kObjectName, N));
+}
+
+void SetBotParams::Awake() {
+    winCoef = world().prefs().getInt("winCoef");
+    WeaponCollector* weapons = WeaponCollector::find(world());
+    SkinCollector* skins = SkinCollector::find(world());
+    BotSetup setup = plan(winCoef, mode5, noweapon, weapons ? weapons->size() : 0, skins ? skins->count() : 0,
+                          world().random());
+    winCoef = setup.strength;
+    apply(*this, setup, noweapon);
+}
+
+}  // namespace tb

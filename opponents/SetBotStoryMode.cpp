@@ -1,0 +1,73 @@
+#include "opponents/SetBotStoryMode.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/prefs/PrefStore.h"
+#include "profile/SkinCollector.h"
+#include "profile/WeaponCollector.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace tb {
+
+namespace {
+
+float asFloat(int n) { return static_cast<float>(n); }
+
+// "StoryLevel" is a decimal text; anything else reads as level 0, the weakest bot.
+int storyLevel(const std::string& text) {
+    int level = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        spdlog::warn("SetBotStoryMode: \"StoryLevel\" holds \"{}\", not a level number; reading 0", text);
+        return 0;
+    }
+    return level;
+}
+
+}  // namespace
+
+void SetBotStoryMode::Describe(TypeBuilder<SetBotStoryMode>& t) {
+    t.field("winCoef", &SetBotStoryMode::winCoef).field("noweapon", &SetBotStoryMode::noweapon);
+}
+
+BotSetup SetBotStoryMode::plan(int w, bool noweapon, int weapons, int skins, Random& r) {
+    const float fw = asFloat(w);
+    BotSetup s;
+    s.strength = w;
+    s.difficult = r.range(9, 11);
+    s.weapon = r.range(14, weapons);
+    s.skin = r.range(1, skins);
+    if (!noweapon) {
+        s.weaponBonus = true;
+        BotWeaponBonus& b = s.bonus;
+        b.damage = r.range(fw * 0.3f, fw * 1.1f);
+        b.chanceDisarm = r.range(1.f, asFloat(std::min(w, 30)));
+        b.chanceCrit = r.range(1.f, asFloat(std::min(w, 70)));
+        b.critDamage = r.range(0.1f, std::min(fw / 20.1f, 1.5f));
+        b.stunCoeficient = r.range(0.1f, std::min(fw / 30.1f, 1.5f));
+        b.lifeSteal = r.range(1.f, asFloat(w / 3));  // whole thirds: level 18 steals at most 1
+        if (r.range(0, 4) == 0) b.fireDamage = r.range(2.f, fw);
+    }
+    s.hp = r.range(fw * 4, fw * 6) + 10;
+    s.stunResist = r.range(-std::min(fw / 30 + 0.1f, 0.78f), std::max((fw + 3) / -20, -0.8f));
+    s.chanceRevive = asFloat(r.range(1, 7));
+    s.regenHp = r.range(fw * 0.7f * 0.2f, fw * 0.7f);
+    s.startFight = true;
+    return s;
+}
+
+void SetBotStoryMode::Awake() {
+    winCoef = storyLevel(world().prefs().getString("StoryLevel")) - 16;
+    WeaponCollector* weapons = WeaponCollector::find(world());
+    SkinCollector* skins = SkinCollector::find(world());
+    BotSetup setup =
+        plan(winCoef, noweapon, weapons ? weapons->size() : 0, skins ? skins->count() : 0, world().random());
+    SetBotParams::apply(*this, setup, noweapon);
+}
+
+}  // namespace tb

@@ -1,0 +1,91 @@
+#include "opponents/SetBotSurvival.h"
+
+#include "battle/MainConfig.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "profile/SkinCollector.h"
+#include "profile/WeaponCollector.h"
+
+#include <algorithm>
+
+namespace tb {
+
+namespace {
+
+float asFloat(int n) { return static_cast<float>(n); }
+
+struct Row {
+    BotDraw difficult, weapon, skin;
+    int health;  // added after the skin's bonus: the first enemies of a run are weaker than a fresh fighter
+};
+
+// Rows 0 to 9 of a run, by enemies beaten: difficulty, weapon, skin, health change. From 10 on the
+// bounds follow the kill count itself.
+constexpr Row kSurvivalRows[] = {
+    {{3, 4}, {1, 2}, {0, 1}, -60},                    // 0
+    {{4, 5}, {1, 4}, {0, 1}, -50},                    // 1
+    {{4, 5}, {1, 6}, {0, 2}, -40},                    // 2
+    {{4, 5}, {0, 7}, {0, 3}, -30},                    // 3
+    {{5, 6}, {0, 15}, {0, 3}, -15},                   // 4
+    {{6, 7}, {0, 15}, {0, 4}, 0},                     // 5
+    {{8, 9}, {0, 15}, {0, 5}, 0},                     // 6
+    {{8, 9}, {0, 19}, {0, 5}, 0},                     // 7
+    {{8, 9}, {5, 19}, {2, 7}, 0},                     // 8
+    {{8, 11}, {5, 22}, {3, BotDraw::kCatalogue}, 0},  // 9
+};
+
+}  // namespace
+
+void SetBotSurvival::Describe(TypeBuilder<SetBotSurvival>& t) {
+    t.field("winCoef", &SetBotSurvival::winCoef).field("noweapon", &SetBotSurvival::noweapon);
+}
+
+BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Random& r) {
+    w = std::max(w, 0);  // the kill count never goes below 0; a scene could still set it so
+    BotSetup s;
+    s.strength = w;
+    s.startFight = true;
+    if (w < 10) {
+        const Row& row = kSurvivalRows[w];
+        s.difficult = row.difficult.from(r, skins);
+        s.weapon = row.weapon.from(r, weapons);
+        s.skin = row.skin.from(r, skins);
+        s.hp = asFloat(row.health);
+        return s;
+    }
+    s.difficult = r.range(9, 11);
+    s.weapon = r.range(std::min(w, 17), weapons);
+    s.skin = r.range(4, skins);
+    if (!noweapon) {
+        s.weaponBonus = true;
+        BotWeaponBonus& b = s.bonus;
+        b.damage = r.range(asFloat(w - 8), asFloat(w) * 1.7f);
+        b.chanceDisarm = asFloat(r.range(2, w + 3));
+        b.chanceCrit = asFloat(r.range(2, w + 4));
+        b.critDamage = r.range(0.1f, 1.1f);
+        b.stunCoeficient = r.range(0.1f, 1.3f);
+        b.lifeSteal = asFloat(r.range(1, w + 4));
+        if (r.range(0, 4) == 0) b.fireDamage = asFloat(r.range(w + 6, w + 28));
+    }
+    if (w >= 11) {
+        s.hp = asFloat(r.range(w + 40, w * w));
+        s.stunResist = r.range(-std::min(asFloat(w) / 20 + 0.1f, 0.78f), -0.8f);
+        s.chanceRevive = asFloat(r.range(1, 7));
+        s.regenHp = asFloat(r.range(w, 2 * w));
+    }
+    return s;
+}
+
+void SetBotSurvival::Awake() {
+    Object* holder = world().Find("_MainConfig");
+    MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
+    winCoef = match ? match->deathNum : 0;
+    WeaponCollector* weapons = WeaponCollector::find(world());
+    SkinCollector* skins = SkinCollector::find(world());
+    BotSetup setup =
+        plan(winCoef, noweapon, weapons ? weapons->size() : 0, skins ? skins->count() : 0, world().random());
+    SetBotParams::apply(*this, setup, noweapon);
+}
+
+}  // namespace tb

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "opponents/SetBotParams.h"
+
+namespace tb {
+
+template <class T> class TypeBuilder;
+class Random;
+
+// Survival bot set-up, on the survival enemy's body next to BOT and Controll. The strength is the
+// number of enemies already beaten in the run: the first enemies are weakened below their skin's
+// health, from the eleventh on every bound grows with the kill count without a cap.
+class SetBotSurvival : public Component {
+public:
+    static void Describe(TypeBuilder<SetBotSurvival>& t);
+
+    int winCoef = 0;        // the strength: the match controller's deathNum when the bot is created
+    bool noweapon = false;  // scene: the bot gets no weapon
+
+    static BotSetup plan(int strength, bool noweapon, int weapons, int skins, Random& random);
+
+    // The whole set-up at creation; the bot starts fighting at once.
+    void Awake() override;
+};
+
+}  // namespace tb

@@ -1,0 +1,72 @@
+#include "opponents/StorySpawnEnemy.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+
+#include <glm/geometric.hpp>
+#include <spdlog/spdlog.h>
+
+namespace tb {
+
+namespace {
+
+// The player's body: the last child "_BodyMain" of "HERO", as a revived body is added after the old one.
+Object* playerBody(World& world) {
+    Object* root = world.Find("HERO");
+    if (!root) return nullptr;
+    Object* body = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (Object* c = root->child(i); c && c->name() == "_BodyMain") body = c;
+    return body;
+}
+
+glm::vec2 flat(const Object& o) { return glm::vec2(o.position()); }
+
+}  // namespace
+
+void StorySpawnEnemy::Describe(TypeBuilder<StorySpawnEnemy>& t) {
+    t.field("Enemys", &StorySpawnEnemy::Enemys)
+        .field("spawn1", &StorySpawnEnemy::spawn1)
+        .field("spawn2", &StorySpawnEnemy::spawn2)
+        .field("hero", &StorySpawnEnemy::hero)
+        .field("numEnemy", &StorySpawnEnemy::numEnemy);
+}
+
+bool StorySpawnEnemy::useSpawn1(glm::vec2 player, glm::vec2 a, glm::vec2 b) {
+    return glm::distance(player, a) > glm::distance(player, b);
+}
+
+void StorySpawnEnemy::Awake() {
+    Object* first = Enemys.empty() ? nullptr : Enemys[0].get();
+    for (const ObjRef& entry : Enemys) {
+        Object* body = entry.get();
+        if (!body || body == first) continue;
+        if (Object* root = body->parent()) root->SetActive(false);
+    }
+    hero = playerBody(world());
+}
+
+void StorySpawnEnemy::Update() {
+    const int count = static_cast<int>(Enemys.size());
+    if (numEnemy >= count || Enemys[static_cast<size_t>(numEnemy)]) return;
+
+    Object* a = spawn1.get();
+    Object* b = spawn2.get();
+    Object* player = hero ? hero->parent() : nullptr;
+    Object* spawn = b;
+    if (player && a && b && useSpawn1(flat(*player), flat(*a), flat(*b))) spawn = a;
+    if (!spawn) spawn = a;
+
+    ++numEnemy;
+    if (numEnemy >= count) return;  // the last enemy is down: the match controller declares the win
+    Object* body = Enemys[static_cast<size_t>(numEnemy)].get();
+    Object* root = body ? body->parent() : nullptr;
+    if (!root) {
+        spdlog::warn("StorySpawnEnemy: enemy {} has no fighter to bring in", numEnemy);
+        return;
+    }
+    root->SetActive(true);
+    if (spawn) root->setPosition(spawn->position());
+}
+
+}  // namespace tb
