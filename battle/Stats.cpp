@@ -17,7 +17,13 @@ void Stats::Describe(TypeBuilder<Stats>& t) {
         .field("coefHp", &Stats::coefHp)
         .method("SetHpMax", &Stats::SetHpMax)
         .method("DoDamage", &Stats::DoDamage)
-        .method("Revive", &Stats::Revive);
+        .method("Revive", &Stats::Revive)
+        .method("RestoreHp", &Stats::RestoreHp)
+        .method("AddVelocity", &Stats::AddVelocity)
+        .method("SetHpBar", &Stats::SetHpBar)
+        .method("SetMaxHp", &Stats::SetMaxHp)
+        .method("DisarmCharacter", &Stats::DisarmCharacter)
+        .method("StartDeath", &Stats::StartDeath);
 }
 
 void Stats::SetHpMax() {
@@ -35,5 +41,13 @@ void Stats::DoDamage(float amount, float /*stunCoef: the stun rules come with th
 }
 
 void Stats::Revive() { hp = maxHp; }
+
+// Declared so that the weapons can be written against them; the health work fills them in.
+void Stats::RestoreHp(float) {}
+void Stats::AddVelocity(float, float) {}
+void Stats::SetHpBar(ObjRef) {}
+void Stats::SetMaxHp() {}
+void Stats::DisarmCharacter() {}
+void Stats::StartDeath() {}
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace tb {
 
@@ -27,6 +28,18 @@ public:
     void DoDamage(float amount, float stunCoef);
     // Back to full health.
     void Revive();
+    // Heals by `rest`, never above maxHp.
+    void RestoreHp(float rest);
+    // Knock-back from a hit.
+    void AddVelocity(float velo_x, float velo_y);
+    // Arrives as the message "SetHpBar" from the fighter's health bar, with the bar's fill.
+    void SetHpBar(ObjRef hb);
+    // maxHp becomes hp.
+    void SetMaxHp();
+    // The fighter drops its weapon.
+    void DisarmCharacter();
+    // Takes the fighter apart.
+    void StartDeath();
 
 private:
     bool defeatReported_ = false;

@@ -9,6 +9,7 @@
 #include "battle/WeaponMain.h"
 #include "battle/bodyPointFix.h"
 #include "battle/dmgTextEffect.h"
+#include "battle/fireDamage.h"
 #include "battle/hpBar.h"
 #include "battle/lerpVector3.h"
 #include "battle/levelTextNum.h"
@@ -38,6 +39,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<WeaponMain>("WeaponMain");
     r.add<bodyPointFix>("bodyPointFix");
     r.add<dmgTextEffect>("dmgTextEffect");
+    r.add<fireDamage>("fireDamage");
     r.add<hpBar>("hpBar");
     r.add<lerpVector3>("lerpVector3");
     r.add<levelTextNum>("levelTextNum");
