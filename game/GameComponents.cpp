@@ -5,6 +5,7 @@
 #include "battle/Controll.h"
 #include "battle/FightCountdown.h"
 #include "battle/MainConfig.h"
+#include "battle/OnWeapon.h"
 #include "battle/Stats.h"
 #include "battle/WeaponMain.h"
 #include "battle/bodyPointFix.h"
@@ -35,6 +36,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<Controll>("Controll");
     r.add<FightCountdown>("FightCountdown");
     r.add<MainConfig>("MainConfig");
+    r.add<OnWeapon>("OnWeapon");
     r.add<Stats>("Stats");
     r.add<WeaponMain>("WeaponMain");
     r.add<bodyPointFix>("bodyPointFix");
