@@ -15,6 +15,7 @@
 #include "battle/lerpVector3.h"
 #include "battle/levelTextNum.h"
 #include "battle/lineRenderPivots.h"
+#include "battle/weaponArrow.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
@@ -46,6 +47,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<lerpVector3>("lerpVector3");
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
+    r.add<weaponArrow>("weaponArrow");
     addSceneRule(MainConfig::checkScene);
     // profile
     r.add<SkinCollector>("SkinCollector");
