@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "battle/AdditionalStats.h"
 #include "battle/CameraMovement.h"
 #include "battle/CameraShake.h"
 #include "battle/Controll.h"
@@ -16,6 +17,7 @@
 #include "battle/levelTextNum.h"
 #include "battle/lineRenderPivots.h"
 #include "battle/weaponArrow.h"
+#include "battle/weaponRespawn.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
@@ -32,6 +34,7 @@ void registerGameComponents(TypeRegistry& r) {
     if (filled == &r) return;
     filled = &r;
     // battle
+    r.add<AdditionalStats>("AdditionalStats");
     r.add<CameraMovement>("CameraMovement");
     r.add<CameraShake>("CameraShake");
     r.add<Controll>("Controll");
@@ -48,6 +51,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
     r.add<weaponArrow>("weaponArrow");
+    r.add<weaponRespawn>("weaponRespawn");
     addSceneRule(MainConfig::checkScene);
     // profile
     r.add<SkinCollector>("SkinCollector");
