@@ -46,9 +46,10 @@ void AdditionalStats::raise() {
     std::optional<WeaponRecord> record =
         WeaponRecord::tryParse(weapon, catalogue ? catalogue->size() : INT_MAX, &why);
     if (!record) {
-        spdlog::debug("AdditionalStats: the equipped record \"{}\" does not read ({}); \"{}\" keeps its "
-                      "catalogue statistics",
-                      number, why, gameObject().name());
+        spdlog::debug(
+            "AdditionalStats: the equipped record \"{}\" does not read ({}); \"{}\" keeps its "
+            "catalogue statistics",
+            number, why, gameObject().name());
         return;
     }
     stats->fireDamage += 3.f * static_cast<float>(inventory.fireLevel(number));

@@ -430,8 +430,7 @@ void MainConfig::OnWeaponReward() {
     if (!weapon) return;
     if (Object* marker = world().FindAny("weaponHere"))
         world().Instantiate(*marker, weapon->position(), weapon->rotation()).SetActive(true);
-    else
-        spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
+    else spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
 }
 
 void MainConfig::OnReviveReward() {

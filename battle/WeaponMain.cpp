@@ -288,7 +288,8 @@ void WeaponMain::DoDamage(float dd, ObjRef pp) {
     if (Object* own = holder->parent())
         if (Stats* ownStats = own->GetComponent<Stats>()) {
             float share = lifeSteal / 100.f * dd;
-            spdlog::debug("WeaponMain: \"{}\" heals \"{}\" by {:.3f}", gameObject().name(), own->name(), share);
+            spdlog::debug("WeaponMain: \"{}\" heals \"{}\" by {:.3f}", gameObject().name(), own->name(),
+                          share);
             ownStats->RestoreHp(share);
         }
     // The camera shakes when the player strikes (and, through Stats, when the player is struck).

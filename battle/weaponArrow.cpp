@@ -18,7 +18,8 @@ void weaponArrow::Update() {
     // A rope in use means the weapon was picked up.
     if (!rope || !rope->enabled()) return;
     // Here the second lesson moves on to its step 7; that lesson is not in this build yet.
-    spdlog::debug("weaponArrow: \"{}\" was picked up; no second lesson to move on to step 7", followed->name());
+    spdlog::debug("weaponArrow: \"{}\" was picked up; no second lesson to move on to step 7",
+                  followed->name());
     world().Destroy(&gameObject());
 }
 

@@ -34,8 +34,8 @@ void weaponRespawn::Start() {
         return;
     }
     Object& here = gameObject();
-    Object* made = world().Instantiate(catalogue->Weapons[static_cast<size_t>(k)], here.position(),
-                                       here.rotation());
+    Object* made =
+        world().Instantiate(catalogue->Weapons[static_cast<size_t>(k)], here.position(), here.rotation());
     if (made) made->AddComponent<AdditionalStats>();
 }
 

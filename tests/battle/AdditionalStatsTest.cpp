@@ -25,7 +25,7 @@ struct Raised {
 Raised statsOf(WeaponArena& a) {
     WeaponMain& w = a.weapon();
     auto& body = *a.find("Blade").GetComponent<Rigidbody2D>();
-    return {w.damage,     w.chanceCrit, w.stunCoeficient, w.chanceDisarm,  w.critDamage,
+    return {w.damage,    w.chanceCrit, w.stunCoeficient, w.chanceDisarm, w.critDamage,
             w.lifeSteal, w.fireDamage, body.linearDrag,  body.mass};
 }
 
@@ -62,28 +62,24 @@ TEST(AdditionalStats, RaisesThePlayersWeaponOnceByTheRecordTheFireLevelAndTheSki
          })},
         {"drag is never below 0.001", "3", "0;0;0;0;0;0;0;-5;0", 0, 0, 0,
          with([](Raised& r) { r.linearDrag = 0.001f; })},
-        {"each fire level adds 3", "3", "0;0;0;0;0;0;0;0;0", 2, 0, 0, with([](Raised& r) { r.fireDamage = 6; })},
-        {"the skills", "3", "0;0;0;0;0;0;0;0;0", 0, 2, 5, with([](Raised& r) {
-             r.critDamage = 1.8f, r.lifeSteal = 5;
-         })},
+        {"each fire level adds 3", "3", "0;0;0;0;0;0;0;0;0", 2, 0, 0,
+         with([](Raised& r) { r.fireDamage = 6; })},
+        {"the skills", "3", "0;0;0;0;0;0;0;0;0", 0, 2, 5,
+         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
         {"everything at once", "3", "0;crafted;2;5;1;20;3;0;-3", 1, 1, 1, with([](Raised& r) {
              r.damage = 15, r.chanceCrit = 1, r.stunCoeficient = 0.2f, r.chanceDisarm = 3, r.mass = 0.7f;
              r.critDamage = 1.65f, r.lifeSteal = 1, r.fireDamage = 3;
          })},
         // A record that does not read raises nothing of its own, not even its fire level; the
         // skills belong to the player and still count.
-        {"eight fields", "3", "0;0;0;5;0;0;0;0", 4, 2, 5, with([](Raised& r) {
-             r.critDamage = 1.8f, r.lifeSteal = 5;
-         })},
-        {"a field that is no number", "3", "0;0;0;x;0;0;0;0;0", 4, 2, 5, with([](Raised& r) {
-             r.critDamage = 1.8f, r.lifeSteal = 5;
-         })},
-        {"an index outside the catalogue", "3", "30;0;0;5;0;0;0;0;0", 4, 2, 5, with([](Raised& r) {
-             r.critDamage = 1.8f, r.lifeSteal = 5;
-         })},
-        {"an equipped key naming no record", "7", nullptr, 4, 2, 5, with([](Raised& r) {
-             r.critDamage = 1.8f, r.lifeSteal = 5;
-         })},
+        {"eight fields", "3", "0;0;0;5;0;0;0;0", 4, 2, 5,
+         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+        {"a field that is no number", "3", "0;0;0;x;0;0;0;0;0", 4, 2, 5,
+         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+        {"an index outside the catalogue", "3", "30;0;0;5;0;0;0;0;0", 4, 2, 5,
+         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+        {"an equipped key naming no record", "7", nullptr, 4, 2, 5,
+         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

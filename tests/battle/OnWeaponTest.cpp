@@ -44,8 +44,8 @@ TEST(OnWeapon, TheFirstWeaponlessFighterTouchingItWithAHeroPartTakesIt) {
     const struct {
         const char* name;
         const char* part;
-        bool holdsAnother;   // the hero already holds "Other"
-        bool remembered;     // the weapon still remembers a last holder
+        bool holdsAnother;  // the hero already holds "Other"
+        bool remembered;    // the weapon still remembers a last holder
         bool taken;
     } cases[] = {
         {"a hand", "HERO/HAND", false, false, true},

@@ -18,37 +18,44 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* kPicture = R"({"size": [4, 8], "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 8, "fill": "#ccc"}]})";
+const char* kPicture =
+    R"({"size": [4, 8], "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 8, "fill": "#ccc"}]})";
 
 json weaponTemplate(int i) {
-    std::string name = "W" + std::to_string(i);
-    json effect = {{"name", "effectHitWeapon"},
-                   {"active", false},
-                   {"components", {{{"type", "ParticleEmitter"}, {"loop", false}, {"burst", 4}, {"rate", 0}}}}};
-    json picture = {{"name", "weap2"},
-                    {"position", {0, -0.9}},
-                    {"components", {{{"type", "SpriteRenderer"}, {"sprite", "t/blade" + std::to_string(i)}}}}};
-    json object = {
-        {"name", name},
-        {"tag", "Weapon"},
-        {"layer", "UI"},
-        {"components",
-         {{{"type", "WeaponMain"}, {"weaponName", name}, {"damage", 10 + i}, {"chanceCrit", 0}, {"critDamage", 0}},
-          {{"type", "Rigidbody2D"}, {"mass", 1}, {"linearDrag", 0.004}},
-          {{"type", "BoxCollider2D"}, {"size", {0.3, 1.2}}, {"offset", {0, -1.1}}},
-          {{"type", "DistanceJoint2D"},
-           {"enabled", false},
-           {"autoConfigureDistance", false},
-           {"distance", 1.5},
-           {"maxDistanceOnly", true}},
-          {{"type", "LineRenderer"}, {"enabled", false}, {"positions", {{0, 0, 0}, {0, 0, 0}}}},
-          {{"type", "AudioSource"}},
-          {{"type", "OnWeapon"}}}},
-        {"children",
-         {{{"name", "freeWeapon"}, {"active", false}},
-          effect,
-          picture,
-          {{"name", "Smoke"}, {"components", {{{"type", "ParticleEmitter"}, {"rate", 2}}}}}}}};
+    std::string name = "W";
+    name += std::to_string(i);  // not "W" + ..., on which g++ 12 warns falsely
+    json effect = {
+        {"name", "effectHitWeapon"},
+        {"active", false},
+        {"components", {{{"type", "ParticleEmitter"}, {"loop", false}, {"burst", 4}, {"rate", 0}}}}};
+    json picture = {
+        {"name", "weap2"},
+        {"position", {0, -0.9}},
+        {"components", {{{"type", "SpriteRenderer"}, {"sprite", "t/blade" + std::to_string(i)}}}}};
+    json object = {{"name", name},
+                   {"tag", "Weapon"},
+                   {"layer", "UI"},
+                   {"components",
+                    {{{"type", "WeaponMain"},
+                      {"weaponName", name},
+                      {"damage", 10 + i},
+                      {"chanceCrit", 0},
+                      {"critDamage", 0}},
+                     {{"type", "Rigidbody2D"}, {"mass", 1}, {"linearDrag", 0.004}},
+                     {{"type", "BoxCollider2D"}, {"size", {0.3, 1.2}}, {"offset", {0, -1.1}}},
+                     {{"type", "DistanceJoint2D"},
+                      {"enabled", false},
+                      {"autoConfigureDistance", false},
+                      {"distance", 1.5},
+                      {"maxDistanceOnly", true}},
+                     {{"type", "LineRenderer"}, {"enabled", false}, {"positions", {{0, 0, 0}, {0, 0, 0}}}},
+                     {{"type", "AudioSource"}},
+                     {{"type", "OnWeapon"}}}},
+                   {"children",
+                    {{{"name", "freeWeapon"}, {"active", false}},
+                     effect,
+                     picture,
+                     {{"name", "Smoke"}, {"components", {{{"type", "ParticleEmitter"}, {"rate", 2}}}}}}}};
     return {{"template", "w/" + name}, {"object", object}};
 }
 
@@ -80,9 +87,10 @@ json marker(const std::string& name) {
 
 json scene(const WeaponArenaOptions& o) {
     json objects = json::array();
-    objects.push_back({{"name", "Main Camera"},
-                       {"position", {0, 0, -10}},
-                       {"components", {{{"type", "Camera"}, {"orthographicSize", 8}}, {{"type", "CameraShake"}}}}});
+    objects.push_back(
+        {{"name", "Main Camera"},
+         {"position", {0, 0, -10}},
+         {"components", {{{"type", "Camera"}, {"orthographicSize", 8}}, {{"type", "CameraShake"}}}}});
     objects.push_back(
         {{"name", "Settings"}, {"components", {{{"type", "Physics2DSettings"}, {"gravity", {0, 0}}}}}});
     objects.push_back(fighter("HERO", "Hero", -6, false));
@@ -97,8 +105,9 @@ json scene(const WeaponArenaOptions& o) {
         weapons.push_back({{"template", "w/W" + std::to_string(i)}});
         prices.push_back(i + 1);
     }
-    objects.push_back({{"name", "_WeaponCollector"},
-                       {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}});
+    objects.push_back(
+        {{"name", "_WeaponCollector"},
+         {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}});
     json blade = {{"name", "Blade"}, {"template", "w/W0"}, {"position", {0, 4}}};
     json other = {{"name", "Other"}, {"template", "w/W1"}, {"position", {3, 4}}};
     if (o.physical) blade["layer"] = other["layer"] = "Weapon";
@@ -118,7 +127,8 @@ json scene(const WeaponArenaOptions& o) {
                            {"position", {0, -3}},
                            {"components", {{{"type", "weaponRespawn"}}}}});
     if (o.arrow)
-        objects.push_back({{"name", "arrow"}, {"components", {{{"type", "weaponArrow"}, {"weapon", "Blade"}}}}});
+        objects.push_back(
+            {{"name", "arrow"}, {"components", {{{"type", "weaponArrow"}, {"weapon", "Blade"}}}}});
     return {{"scene", o.scene}, {"objects", objects}};
 }
 
@@ -171,7 +181,8 @@ void WeaponArena::touch(const std::string& partPath, glm::vec2 velocity, const s
     c.rigidbody = part.GetComponent<Rigidbody2D>();
     // Every component of the weapon hears the contact, in order, as from the physics step.
     for (size_t i = 0; i < w.components().size(); ++i)
-        if (Component* comp = w.components()[i].get(); comp->isActiveAndEnabled()) comp->OnCollisionEnter2D(c);
+        if (Component* comp = w.components()[i].get(); comp->isActiveAndEnabled())
+            comp->OnCollisionEnter2D(c);
     body->setVelocity({0, 0});
 }
 
@@ -183,7 +194,8 @@ int WeaponArena::numbers() {
 }
 
 LogCapture::LogCapture() : previous_(spdlog::default_logger()) {
-    auto logger = std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(out_));
+    auto logger =
+        std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(out_));
     logger->set_level(spdlog::level::debug);
     spdlog::set_default_logger(logger);
 }

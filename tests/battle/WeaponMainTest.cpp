@@ -139,14 +139,10 @@ TEST(WeaponMainHit, OnlyAHeldOrJustReleasedWeaponHurtsAndNeverItsHoldersOwnFight
         const char* victim;
         bool hurts;
     } cases[] = {
-        {"HERO", "Enemy/HAND", "Enemy", true},
-        {"HERO", "Enemy/_BodyMain", "Enemy", true},
-        {"HERO", "HERO/HAND", "HERO", false},
-        {"HERO", "HERO/_BodyMain", "HERO", false},
-        {"Enemy", "HERO/HAND", "HERO", true},
-        {"Enemy", "Enemy/HAND", "Enemy", false},
-        {"", "Enemy/HAND", "Enemy", false},
-        {"", "HERO/HAND", "HERO", false},
+        {"HERO", "Enemy/HAND", "Enemy", true}, {"HERO", "Enemy/_BodyMain", "Enemy", true},
+        {"HERO", "HERO/HAND", "HERO", false},  {"HERO", "HERO/_BodyMain", "HERO", false},
+        {"Enemy", "HERO/HAND", "HERO", true},  {"Enemy", "Enemy/HAND", "Enemy", false},
+        {"", "Enemy/HAND", "Enemy", false},    {"", "HERO/HAND", "HERO", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.holder) + " -> " + c.part);
@@ -207,8 +203,8 @@ TEST(WeaponMainHit, DisarmIsRolledOnAVictimWithStatsAndTheHolderStealsItsShare) 
         {100, 100, true, false, "by 14.000"},  // remains: nothing to disarm, the holder still heals
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("disarm " + std::to_string(c.chanceDisarm) + ", life steal " + std::to_string(c.lifeSteal) +
-                     (c.remains ? ", remains" : ""));
+        SCOPED_TRACE("disarm " + std::to_string(c.chanceDisarm) + ", life steal " +
+                     std::to_string(c.lifeSteal) + (c.remains ? ", remains" : ""));
         WeaponArena a;
         ready(a);
         if (c.remains) {
@@ -232,12 +228,11 @@ TEST(WeaponMainHit, AFireWeaponSetsAFighterBurningOnceWithFlamesOnTheLimbItStruc
         float burnAfter;       // dmg of the victim's burn after the hit; 0 for none
         int flames;
     } cases[] = {
-        {0, 0, 0, 0},
-        {12, 0, 12, 1},
-        {12, 5, 5, 0},  // a burning fighter keeps its first burn
+        {0, 0, 0, 0}, {12, 0, 12, 1}, {12, 5, 5, 0},  // a burning fighter keeps its first burn
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("fire " + std::to_string(c.fireDamage) + ", burning " + std::to_string(c.burningAlready));
+        SCOPED_TRACE("fire " + std::to_string(c.fireDamage) + ", burning " +
+                     std::to_string(c.burningAlready));
         WeaponArena a;
         ready(a);
         if (c.burningAlready > 0) a.find("Enemy").AddComponent<fireDamage>()->dmg = c.burningAlready;
@@ -266,10 +261,8 @@ TEST(WeaponMainEffects, ElementEffectsGoOnTheBladeOnceAboutASecondIn) {
         bool fire, electric, sun;
     } cases[] = {
         {0, 1.5f, 15, false, false, false},  // the bounds themselves show nothing
-        {0.5f, 1.51f, 15.5f, true, true, true},
-        {3, 0, 0, true, false, false},
-        {0, 2, 0, false, true, false},
-        {0, 0, 20, false, false, true},
+        {0.5f, 1.51f, 15.5f, true, true, true}, {3, 0, 0, true, false, false},
+        {0, 2, 0, false, true, false},          {0, 0, 20, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("fire " + std::to_string(c.fireDamage) + ", stun " + std::to_string(c.stunCoeficient) +

@@ -31,8 +31,8 @@ namespace {
 std::vector<Object*> copiesOfCatalogueWeapons(WeaponArena& a) {
     std::vector<Object*> out;
     for (Object* o : a.world().sceneOrder())
-        if (o->name().size() > 7 && o->name().rfind("(Clone)") == o->name().size() - 7 && o->name()[0] == 'W' &&
-            !o->parent())
+        if (o->name().size() > 7 && o->name().rfind("(Clone)") == o->name().size() - 7 &&
+            o->name()[0] == 'W' && !o->parent())
             out.push_back(o);
     return out;
 }
@@ -42,9 +42,9 @@ TEST(weaponRespawn, TheEquippedRecordsWeaponLiesAtTheSpawnerRaisedByItsRecord) {
         const char* name;
         const char* equipped;
         std::map<std::string, std::string> records;
-        const char* weapon;  // the copy made
-        float damage;        // after the record's bonuses
-        const char* warning; // a piece of the log's warning, or "" for none
+        const char* weapon;   // the copy made
+        float damage;         // after the record's bonuses
+        const char* warning;  // a piece of the log's warning, or "" for none
     } cases[] = {
         {"a plain record", "2", {{"2", "4;0;0;0;0;0;0;0;0"}}, "W4(Clone)", 14, ""},
         {"a crafted record", "2", {{"2", "3;crafted;2;5;0;0;0;0;0"}}, "W3(Clone)", 18, ""},
@@ -121,7 +121,9 @@ public:
     void stepFrames(int n) override {
         for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
     }
-    bool screenshot(const std::string& path, std::string& error) override { return rt_.screenshot(path, error); }
+    bool screenshot(const std::string& path, std::string& error) override {
+        return rt_.screenshot(path, error);
+    }
     void quit() override {}
 
 private:
@@ -145,7 +147,8 @@ protected:
         return reply;
     }
     json get(const std::string& object, const std::string& component, const std::string& field) {
-        return send({{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}})["value"];
+        return send(
+            {{"cmd", "get"}, {"object", object}, {"component", component}, {"field", field}})["value"];
     }
     glm::vec2 position(const std::string& object) {
         json p = send({{"cmd", "find"}, {"object", object}})["position"];
@@ -206,7 +209,8 @@ TEST_F(TrainingRoomWeapons, TheEquippedWeaponIsPickedUpByTouchAndSwungIntoTheDum
             float now = get("Dummy", "Stats", "hp");
             if (now < hp) {
                 ++hits;
-                EXPECT_TRUE(send({{"cmd", "find"}, {"object", "dmgText(Clone)"}})["exists"]) << "a number shows";
+                EXPECT_TRUE(send({{"cmd", "find"}, {"object", "dmgText(Clone)"}})["exists"])
+                    << "a number shows";
             }
             hp = now;
         }
