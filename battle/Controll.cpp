@@ -1,6 +1,8 @@
 #include "battle/Controll.h"
 
+#include "battle/OnWeapon.h"
 #include "battle/Stats.h"
+#include "battle/WeaponMain.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -93,11 +95,14 @@ void Controll::ReleaseWeapon() {
     Object* held = weapon.get();
     if (!held) return;
     if (auto* rope = held->GetComponent<DistanceJoint2D>()) rope->setEnabled(false);
-    // Forgetting the holder and turning the weapon into a free one for anyone to pick up belong
-    // to the weapon's own components, which this build does not have yet.
-    spdlog::debug("Controll: \"{}\" is let go as a plain body; weapon behaviours come later", held->name());
-    // The second lesson waits for this release to move on (it keeps the weapon counted as held).
-    if (world().sceneName() == "2") spdlog::debug("Controll: the second lesson is not in this build");
+    // The weapon forgets its holder (it remembers the last one for 2 seconds) and lies free for
+    // anyone to pick up.
+    if (auto* stats = held->GetComponent<WeaponMain>()) stats->player = nullptr;
+    if (!held->GetComponent<OnWeapon>()) held->AddComponent<OnWeapon>();
+    // The second lesson waits for this release to move on, keeping the weapon counted as held.
+    if (world().sceneName() == "2")
+        spdlog::debug("Controll: the second lesson is not in this build; \"{}\" is let go as anywhere else",
+                      held->name());
     weapon = nullptr;
     if (!bot)
         if (Object* b = ButtonReleaseWeap.get()) b->SetActive(false);

@@ -14,6 +14,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiButton.h"
 #include "engine/render/UiText.h"
+#include "profile/WeaponCollector.h"
 
 #include <spdlog/spdlog.h>
 
@@ -415,8 +416,21 @@ void MainConfig::OnWeaponReward() {
     }
     auto [low, high] = weaponRewardRange(*level);
     int index = world().random().range(low, high + 1);
-    spdlog::debug("MainConfig: the weapon catalogue is not in this build; reward weapon {} is not made",
-                  index);
+    WeaponCollector* catalogue = WeaponCollector::find(world());
+    Object* hero = world().Find("HERO");
+    if (!catalogue || index >= catalogue->size() || !hero) {
+        spdlog::warn("MainConfig: reward weapon {} cannot be made here: no catalogue entry {} or no \"HERO\"",
+                     index, index);
+        return;
+    }
+    // A free catalogue weapon next to the player, without a record: it is the player's for this
+    // battle once picked up.
+    Object* weapon = world().Instantiate(catalogue->Weapons[static_cast<size_t>(index)],
+                                         hero->position() + glm::vec3(4.5f, 0, 0), gameObject().rotation());
+    if (!weapon) return;
+    if (Object* marker = world().FindAny("weaponHere"))
+        world().Instantiate(*marker, weapon->position(), weapon->rotation()).SetActive(true);
+    else spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
 }
 
 void MainConfig::OnReviveReward() {

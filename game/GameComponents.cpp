@@ -1,10 +1,12 @@
 #include "game/GameComponents.h"
 
+#include "battle/AdditionalStats.h"
 #include "battle/CameraMovement.h"
 #include "battle/CameraShake.h"
 #include "battle/Controll.h"
 #include "battle/FightCountdown.h"
 #include "battle/MainConfig.h"
+#include "battle/OnWeapon.h"
 #include "battle/Stats.h"
 #include "battle/WeaponMain.h"
 #include "battle/bodyPointFix.h"
@@ -14,6 +16,8 @@
 #include "battle/lerpVector3.h"
 #include "battle/levelTextNum.h"
 #include "battle/lineRenderPivots.h"
+#include "battle/weaponArrow.h"
+#include "battle/weaponRespawn.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
@@ -39,11 +43,13 @@ void registerGameComponents(TypeRegistry& r) {
     if (filled == &r) return;
     filled = &r;
     // battle
+    r.add<AdditionalStats>("AdditionalStats");
     r.add<CameraMovement>("CameraMovement");
     r.add<CameraShake>("CameraShake");
     r.add<Controll>("Controll");
     r.add<FightCountdown>("FightCountdown");
     r.add<MainConfig>("MainConfig");
+    r.add<OnWeapon>("OnWeapon");
     r.add<Stats>("Stats");
     r.add<WeaponMain>("WeaponMain");
     r.add<bodyPointFix>("bodyPointFix");
@@ -53,6 +59,8 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<lerpVector3>("lerpVector3");
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
+    r.add<weaponArrow>("weaponArrow");
+    r.add<weaponRespawn>("weaponRespawn");
     addSceneRule(MainConfig::checkScene);
     // opponents
     r.add<BOT>("BOT");
