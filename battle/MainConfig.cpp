@@ -3,6 +3,7 @@
 #include "battle/Controll.h"
 #include "battle/Stats.h"
 #include "engine/content/ContentDb.h"
+#include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -49,15 +50,6 @@ void setText(Object& o, const std::string& text) {
 Stats* heroStats(World& w) {
     Object* hero = w.Find("HERO");
     return hero ? hero->GetComponent<Stats>() : nullptr;
-}
-
-// A copy keeps its template's own turn (result screens are usually drawn unturned).
-glm::quat ownRotation(const PrefabRef& prefab) {
-    if (Object* o = prefab.object.get()) return o->rotation();
-    const nlohmann::json* def = prefab.templ.asset ? prefab.templ.asset->root.def : nullptr;
-    if (def && def->is_object() && def->contains("rotation") && (*def)["rotation"].is_number())
-        return glm::angleAxis(glm::radians((*def)["rotation"].get<float>()), glm::vec3(0, 0, 1));
-    return glm::quat(1, 0, 0, 0);
 }
 
 }  // namespace
@@ -274,7 +266,7 @@ Object* MainConfig::putInFrontOfCamera(const PrefabRef& screen, std::string_view
         return nullptr;
     }
     Object& camObj = cam->gameObject();
-    Object* copy = world().Instantiate(screen, camObj.position(), ownRotation(screen));
+    Object* copy = world().Instantiate(screen, camObj.position(), prefabRotation(screen));
     if (!copy) return nullptr;
     copy->setParent(&camObj, true);
     copy->setLocalPosition({0, 0, 0});

@@ -3,6 +3,7 @@
 #include "battle/Controll.h"
 #include "battle/MainConfig.h"
 #include "engine/content/ContentDb.h"
+#include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -41,15 +42,6 @@ constexpr float kThrowReach = 27;     // an attack that may throw closes to this
 constexpr float kSwingReach = 15.1f;  // any other attack
 constexpr float kThrowFrom = 22;      // nearer than this the bot keeps its weapon
 constexpr float kThrowSpeed = 20;
-
-// A copy keeps its template's own turn, as written in the template (degrees about z).
-glm::quat ownRotation(const PrefabRef& prefab) {
-    if (Object* o = prefab.object.get()) return o->rotation();
-    const nlohmann::json* def = prefab.templ.asset ? prefab.templ.asset->root.def : nullptr;
-    if (def && def->is_object() && def->contains("rotation") && (*def)["rotation"].is_number())
-        return glm::angleAxis(glm::radians((*def)["rotation"].get<float>()), glm::vec3(0, 0, 1));
-    return glm::quat(1, 0, 0, 0);
-}
 
 float distanceBetween(const Object& a, const Object& b) { return glm::distance(a.position(), b.position()); }
 
@@ -121,7 +113,7 @@ void BOT::Start() {
     if (Controll* c = control()) c->bot = true;
 
     if (movePivot) {
-        if (Object* instance = w.Instantiate(movePivot, gameObject().position(), ownRotation(movePivot))) {
+        if (Object* instance = w.Instantiate(movePivot, gameObject().position(), prefabRotation(movePivot))) {
             movePivot.templ = TemplateRef{};
             movePivot.object = instance;
             if (auto* steering = instance->GetComponent<BotMovePivot>()) steering->SetParent(&gameObject());

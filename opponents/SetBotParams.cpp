@@ -5,6 +5,7 @@
 #include "battle/WeaponMain.h"
 #include "engine/content/ContentDb.h"
 #include "engine/content/ContentProblem.h"
+#include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -124,14 +125,6 @@ BotSetup SetBotParams::plan(int w, bool mode5, bool noweapon, int weapons, int s
     return s;
 }
 
-glm::quat SetBotParams::ownRotation(const PrefabRef& prefab) {
-    if (Object* o = prefab.object.get()) return o->rotation();
-    const nlohmann::json* def = prefab.templ.asset ? prefab.templ.asset->root.def : nullptr;
-    if (def && def->is_object() && def->contains("rotation") && (*def)["rotation"].is_number())
-        return glm::angleAxis(glm::radians((*def)["rotation"].get<float>()), glm::vec3(0, 0, 1));
-    return glm::quat(1, 0, 0, 0);
-}
-
 Object* SetBotParams::apply(Component& self, const BotSetup& setup, bool noweapon) {
     Object& body = self.gameObject();
     World& world = self.world();
@@ -144,7 +137,7 @@ Object* SetBotParams::apply(Component& self, const BotSetup& setup, bool noweapo
         WeaponCollector* catalogue = WeaponCollector::find(world);
         if (catalogue && setup.weapon >= 0 && setup.weapon < catalogue->size()) {
             const PrefabRef& entry = catalogue->Weapons[static_cast<size_t>(setup.weapon)];
-            weapon = world.Instantiate(entry, body.position(), ownRotation(entry));
+            weapon = world.Instantiate(entry, body.position(), prefabRotation(entry));
         } else {
             // The content check refuses such catalogues; a bot without a weapon still fights.
             spdlog::warn("{}: no catalogue weapon {} for \"{}\"", self.type().name, setup.weapon,

@@ -74,10 +74,6 @@ public:
     // bonuses. Returns the created weapon, or null.
     static Object* apply(Component& self, const BotSetup& setup, bool noweapon);
 
-    // The turn a copy of `prefab` is created with: the template's own "rotation" (degrees), or
-    // the scene object's rotation.
-    static glm::quat ownRotation(const PrefabRef& prefab);
-
     // Content rule: a scene whose bots are set up (by any of the three set-ups, on a scene bot or on
     // the survival waves' template) holds catalogues the tables can draw from: at least
     // kWeaponsNeeded weapons unless every such bot goes without, and kSkinsNeeded skins.

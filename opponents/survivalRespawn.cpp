@@ -1,6 +1,7 @@
 #include "opponents/survivalRespawn.h"
 
 #include "battle/MainConfig.h"
+#include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "opponents/SetBotParams.h"
@@ -39,7 +40,7 @@ void survivalRespawn::Update() {
         resp = world().Find(spawnName(hero ? hero->position().x : 0.f));
         if (Object* at = resp.get(); at && botPrefab) {
             Object* enemy =
-                world().Instantiate(botPrefab, at->position(), SetBotParams::ownRotation(botPrefab));
+                world().Instantiate(botPrefab, at->position(), prefabRotation(botPrefab));
             if (enemy && !enemy->activeSelf()) enemy->SetActive(true);
         } else {
             spdlog::warn("survivalRespawn: no {} to bring the next enemy in",

@@ -465,4 +465,15 @@ Object& ObjectBuilder::clone(const Object& original, glm::vec3 position, glm::qu
     return *o;
 }
 
+glm::quat prefabRotation(const PrefabRef& prefab) {
+    if (Object* o = prefab.object.get()) return o->rotation();
+    const json* def = prefab.templ.asset ? prefab.templ.asset->root.def : nullptr;
+    if (!def || !def->is_object() || !def->contains("rotation")) return glm::quat(1, 0, 0, 0);
+    const json& r = (*def)["rotation"];
+    if (r.is_number()) return glm::angleAxis(glm::radians(r.get<float>()), glm::vec3(0, 0, 1));
+    if (r.is_array() && r.size() == 3 && r[0].is_number() && r[1].is_number() && r[2].is_number())
+        return glm::quat(glm::radians(glm::vec3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>())));
+    return glm::quat(1, 0, 0, 0);
+}
+
 }  // namespace tb

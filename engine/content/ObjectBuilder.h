@@ -34,6 +34,12 @@ private:
     bool runCallbacks_;
 };
 
+struct PrefabRef;
+
+// The rotation a copy of this template or object takes when the caller keeps "its own": the
+// object's, or the turn written on the template's root (none when it has none).
+glm::quat prefabRotation(const PrefabRef& prefab);
+
 // Layer names that content may use instead of numbers.
 int layerFromName(std::string_view name);   // -1 when unknown
 
