@@ -46,6 +46,10 @@ std::unique_ptr<json> readJsonFile(const std::string& path, std::vector<ContentP
         problems.push_back({path, "", "JSON syntax error at line " + std::to_string(line) + ", column " +
                                           std::to_string(col) + ": " + e.what()});
         return nullptr;
+    } catch (const json::exception& e) {
+        // A number too large for any type, and the like: still a file problem, not a crash.
+        problems.push_back({path, "", std::string("JSON cannot be read: ") + e.what()});
+        return nullptr;
     }
 }
 
@@ -169,8 +173,8 @@ const SceneAsset* ContentDb::addSceneText(const std::string& file, std::string_v
     std::unique_ptr<json> doc;
     try {
         doc = std::make_unique<json>(json::parse(text, nullptr, true, true));
-    } catch (const json::parse_error& e) {
-        problems.push_back({file, "", std::string("JSON syntax error: ") + e.what()});
+    } catch (const json::exception& e) {
+        problems.push_back({file, "", std::string("JSON cannot be read: ") + e.what()});
         return nullptr;
     }
     return addSceneDoc(file, file, std::move(doc), problems, replace);

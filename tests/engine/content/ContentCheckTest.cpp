@@ -33,6 +33,8 @@ TEST(ContentCheck, NamesFileAndPointerForEachKindOfMistake) {
         {"enormous number", "scenes/S.json",
          R"({"scene":"S","objects":[{"name":"A","components":[{"type":"ParticleEmitter","maxParticles":1e300}]}]})",
          "/objects/0/components/0/maxParticles", "expected an integer"},
+        {"number beyond any type", "scenes/S.json", R"({"scene":"S","objects":[{"name":"A","layer":1e99999}]})", "",
+         "cannot be read"},
         {"dangling reference", "scenes/S.json",
          R"({"scene":"S","objects":[{"name":"A","components":[{"type":"HingeJoint2D","connectedBody":"Ghost"}]}]})",
          "/objects/0/components/0/connectedBody", "no object named \"Ghost\""},
