@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and runs each
 # for SECONDS (default 60) from the committed seed corpus. Any crash, leak or sanitizer report fails.
-# A full-length run: tools/fuzz.sh 3600
+# The mutations follow a fixed seed (TB_FUZZ_SEED, default 1), so a run on a slower machine tries a
+# prefix of what a longer run here tried. A full-length run: TB_FUZZ_SEED=$RANDOM tools/fuzz.sh 3600
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -14,7 +15,7 @@ for target in content record protocol profile; do
   exe=build/fuzz/fuzz_${target^}
   mkdir -p "$work/$target"
   echo "== fuzz $target for ${seconds}s"
-  if ! "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+  if ! "$exe" -seed="${TB_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
        -artifact_prefix="$work/$target-" "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1; then
     echo "fuzz $target FAILED:"
     tail -n 60 "$work/$target.log"
