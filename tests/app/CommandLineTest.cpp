@@ -1,31 +1,18 @@
 // The executable as a user meets it: usage errors, the content check and a headless run.
 
+#include "tests/support/RunGame.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out;
-};
+using tb::test::RunResult;
 
-RunResult run(const std::string& args) {
-    std::string cmd = std::string(TB_BINARY_PATH) + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+RunResult run(const std::string& args) { return tb::test::runGame(args); }
 
 TEST(CommandLine, UnknownOptionsAndValuesAreUsageErrors) {
     struct Case {

@@ -1,6 +1,7 @@
 // The autoplay and the simulate subcommand as a user runs them: the real executable over a small
 // content folder of fighters without pictures, and over the shipped training room.
 
+#include "tests/support/RunGame.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +12,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 using json = nlohmann::json;
 
-struct RunResult {
-    int status = -1;
-    std::string out;  // stdout only: the JSON summary must stand alone there
-};
+using tb::test::RunResult;
 
-RunResult run(const std::string& args) {
-    std::string cmd = std::string(TB_BINARY_PATH) + " " + args + " 2>/dev/null";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+RunResult run(const std::string& args) { return tb::test::runGame(args, false); }
 
 json fighter(const std::string& name, float x, bool bot) {
     json body = {{"name", "_BodyMain"},
