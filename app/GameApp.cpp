@@ -45,7 +45,7 @@ void setUpLog(const AppOptions& o) {
 
 std::string startScene(const AppOptions& o, Runtime& rt) {
     if (!o.scene.empty()) return o.scene;
-    for (const char* s : {"Launch", "MainMenu", "EngineDemo"})
+    for (const char* s : {"Launch", "MainMenu", "TrainingRoom", "EngineDemo"})
         if (rt.content().hasScene(s)) return s;
     auto names = rt.content().sceneNames();
     return names.empty() ? std::string() : names.front();
