@@ -109,10 +109,10 @@ void WeaponMain::Update() {
     }
 
     auto* rope = gameObject().GetComponent<LineRenderer>();
+    // The rope's ends are placed in LateUpdate, after the frame's physics.
     if (player) {
         show(freeWeapon, false);
         if (rope && !rope->enabled()) rope->setEnabled(true);
-        placeRope();
     } else if (rope && rope->enabled()) {
         rope->setEnabled(false);
     }

@@ -215,12 +215,16 @@ void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector
                            uses.front().where, kSkinsNeeded - 1, SkinCollector::kObjectName, N));
 }
 
+SetBotParams::CatalogueSizes SetBotParams::catalogueSizes(World& world) {
+    WeaponCollector* weapons = WeaponCollector::find(world);
+    SkinCollector* skins = SkinCollector::find(world);
+    return {weapons ? weapons->size() : 0, skins ? skins->count() : 0};
+}
+
 void SetBotParams::Awake() {
     winCoef = world().prefs().getInt("winCoef");
-    WeaponCollector* weapons = WeaponCollector::find(world());
-    SkinCollector* skins = SkinCollector::find(world());
-    BotSetup setup = plan(winCoef, mode5, noweapon, weapons ? weapons->size() : 0, skins ? skins->count() : 0,
-                          world().random());
+    CatalogueSizes sizes = catalogueSizes(world());
+    BotSetup setup = plan(winCoef, mode5, noweapon, sizes.weapons, sizes.skins, world().random());
     winCoef = setup.strength;
     apply(*this, setup, noweapon);
 }

@@ -73,6 +73,11 @@ public:
     // `noweapon` (created at the body, where the bot picks it up as a free weapon), then the
     // bonuses. Returns the created weapon, or null.
     static Object* apply(Component& self, const BotSetup& setup, bool noweapon);
+    // The sizes of the scene's weapon and skin catalogues that the tables draw from (0 when missing).
+    struct CatalogueSizes {
+        int weapons = 0, skins = 0;
+    };
+    static CatalogueSizes catalogueSizes(World& world);
 
     // Content rule: a scene whose bots are set up (by any of the three set-ups, on a scene bot or on
     // the survival waves' template) holds catalogues the tables can draw from: at least

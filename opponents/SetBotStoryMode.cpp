@@ -4,8 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
-#include "profile/SkinCollector.h"
-#include "profile/WeaponCollector.h"
 
 #include <spdlog/spdlog.h>
 
@@ -63,10 +61,8 @@ BotSetup SetBotStoryMode::plan(int w, bool noweapon, int weapons, int skins, Ran
 
 void SetBotStoryMode::Awake() {
     winCoef = storyLevel(world().prefs().getString("StoryLevel")) - 16;
-    WeaponCollector* weapons = WeaponCollector::find(world());
-    SkinCollector* skins = SkinCollector::find(world());
-    BotSetup setup =
-        plan(winCoef, noweapon, weapons ? weapons->size() : 0, skins ? skins->count() : 0, world().random());
+    SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
+    BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());
     SetBotParams::apply(*this, setup, noweapon);
 }
 

@@ -4,8 +4,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
-#include "profile/SkinCollector.h"
-#include "profile/WeaponCollector.h"
 
 #include <algorithm>
 
@@ -81,10 +79,8 @@ void SetBotSurvival::Awake() {
     Object* holder = world().Find("_MainConfig");
     MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
     winCoef = match ? match->deathNum : 0;
-    WeaponCollector* weapons = WeaponCollector::find(world());
-    SkinCollector* skins = SkinCollector::find(world());
-    BotSetup setup =
-        plan(winCoef, noweapon, weapons ? weapons->size() : 0, skins ? skins->count() : 0, world().random());
+    SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
+    BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());
     SetBotParams::apply(*this, setup, noweapon);
 }
 
