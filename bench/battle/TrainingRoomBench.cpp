@@ -73,11 +73,7 @@ BENCHMARK(BM_TrainingRoomFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 void BM_TrainingRoomRawBox2D(benchmark::State& state) {
     auto rt = fightingRoom();
     World& w = rt->world();
-    auto raw = bench::copyWorld(w.physics().b2());
-    for (auto _ : state)
-        raw->Step(w.time().fixedDeltaTime, w.physics().velocityIterations, w.physics().positionIterations);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["bodies"] = raw->GetBodyCount();
+    bench::stepBareCopy(state, w);
 }
 BENCHMARK(BM_TrainingRoomRawBox2D)->Unit(benchmark::kMicrosecond);
 

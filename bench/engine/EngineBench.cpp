@@ -15,7 +15,6 @@
 #include <memory>
 
 using namespace tb;
-using tb::bench::copyWorld;
 
 namespace {
 
@@ -54,9 +53,7 @@ void BM_RawBox2D_FiveRagdolls(benchmark::State& state) {
     World& w = rt->world();
     w.LoadSceneNow("EngineBench");
     stir(w);
-    auto raw = copyWorld(w.physics().b2());
-    for (auto _ : state) raw->Step(w.time().fixedDeltaTime, w.physics().velocityIterations, w.physics().positionIterations);
-    state.counters["bodies"] = raw->GetBodyCount();
+    bench::stepBareCopy(state, w);
 }
 BENCHMARK(BM_RawBox2D_FiveRagdolls)->Unit(benchmark::kMicrosecond);
 

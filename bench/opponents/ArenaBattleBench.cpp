@@ -121,12 +121,7 @@ BENCHMARK(BM_ArenaBattleStepFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 void BM_ArenaBattleRawBox2D(benchmark::State& state) {
     auto rt = arenaBattle();
     World& w = rt->world();
-    auto raw = bench::copyWorld(w.physics().b2());
-    for (auto _ : state)
-        raw->Step(w.time().fixedDeltaTime, w.physics().velocityIterations, w.physics().positionIterations);
-    state.SetItemsProcessed(state.iterations());
-    state.counters["bodies"] = raw->GetBodyCount();
-    state.counters["joints"] = raw->GetJointCount();
+    bench::stepBareCopy(state, w);
 }
 BENCHMARK(BM_ArenaBattleRawBox2D)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,11 @@
 // The benchmarks compare the engine's frame with bare Box2D doing the same physics: this copies
 // an engine's Box2D world (bodies, fixtures, masses, hinge and rope joints) into a world of its own.
 
+#include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <map>
 #include <memory>
@@ -73,6 +77,17 @@ inline std::unique_ptr<b2World> copyWorld(b2World& src) {
         }
     }
     return dst;
+}
+
+// The same bodies as the engine's world, stepped bare with the engine's step length and
+// iterations for as long as the benchmark runs: the yardstick of every engine-against-Box2D pair.
+inline void stepBareCopy(benchmark::State& state, tb::World& w) {
+    auto raw = copyWorld(w.physics().b2());
+    for (auto _ : state)
+        raw->Step(w.time().fixedDeltaTime, w.physics().velocityIterations, w.physics().positionIterations);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bodies"] = raw->GetBodyCount();
+    state.counters["joints"] = raw->GetJointCount();
 }
 
 }  // namespace tb::bench
