@@ -1,5 +1,7 @@
 #include "battle/MainConfig.h"
 
+#include "ads/zphAdManager.h"
+
 #include "battle/Controll.h"
 #include "battle/Stats.h"
 #include "engine/content/ContentDb.h"
@@ -294,10 +296,17 @@ void MainConfig::callRewardPanel(Object* screen, std::string_view method, const 
     panel->invoke(method, arg);
 }
 
-// The one place a rewarded video is asked for; the ad unit will run `payout` when a video pays.
+// The one place a battle asks for a rewarded video. The payout may come after this scene has
+// gone (a video closes late), so it holds the controller only weakly.
 void MainConfig::showRewardedVideo(void (MainConfig::*payout)(), std::string_view payoutName) {
-    (void)payout;
-    spdlog::debug("MainConfig: the game has no rewarded-video unit yet; {} is not paid", payoutName);
+    Ref<MainConfig> self(this);
+    std::string name(payoutName);
+    zphAdManager::Instance().Reward->Show(
+        [self, payout, name] {
+            if (MainConfig* match = self.get()) (match->*payout)();
+            else spdlog::debug("MainConfig: {} came after its battle ended; nothing to pay", name);
+        },
+        "");
 }
 
 void MainConfig::Victory() {

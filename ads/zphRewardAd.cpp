@@ -1,0 +1,36 @@
+#include "ads/zphRewardAd.h"
+
+#include "ads/AdMediation.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tb {
+
+zphRewardAd::zphRewardAd(AdMediation& mediation, std::string adId)
+    : mStrAdId(std::move(adId)), mediation_(mediation) {
+    mediation_.autoLoadRewarded(mStrAdId);
+}
+
+bool zphRewardAd::IsReady() const { return mediation_.rewardedReady(mStrAdId); }
+
+void zphRewardAd::Show(CommonRewardCallback callback, const std::string& adSceneId) {
+    if (IsReady()) {
+        // A later Show while a video is up replaces what the player will be paid.
+        mRewardCallback = std::move(callback);
+        mediation_.showRewarded(mStrAdId, {{"Scenario", adSceneId}});
+        spdlog::debug("ShowReward");
+        return;
+    }
+    spdlog::debug("ShowReward,but ad have no prepare");
+    if (callback) callback();
+}
+
+void zphRewardAd::OnRewardEarned() {
+    if (!mRewardCallback) return;
+    // Cleared before running: the reward may ask for the next video itself.
+    CommonRewardCallback pay = std::move(mRewardCallback);
+    mRewardCallback = nullptr;
+    pay();
+}
+
+}  // namespace tb
