@@ -22,6 +22,8 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "menu/MainMenu.h"
+#include "menu/Menu.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
 #include "opponents/SetBotParams.h"
@@ -62,6 +64,10 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<weaponArrow>("weaponArrow");
     r.add<weaponRespawn>("weaponRespawn");
     addSceneRule(MainConfig::checkScene);
+    // menu
+    r.add<MainMenu>("MainMenu");
+    r.add<Menu>("Menu");
+    addSceneRule(Menu::checkScene);
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
