@@ -1,0 +1,95 @@
+// The shipped "MainMenu" scene, played through the automation protocol as a tester would.
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "tests/support/GameRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace tb;
+
+namespace {
+
+// Which taps open the screen or tab an object sits on, by the names of its ancestors.
+const std::map<std::string, std::vector<const char*>> kWayTo = {
+    {"shopScreen", {"b_shop"}},          {"arenaScreen", {"b_online"}},         {"itemsScreen", {"b_items"}},
+    {"infoScreen", {"b_info"}},          {"400.Ruletka", {"b_spinMenu"}},       {"achievementsScreen", {"b_achievements"}},
+    {"chestsTab", {"b_chests"}},         {"resourcesTab", {"b_resources"}},     {"otherTab", {"b_other"}},
+    {"100.Character", {"b_character"}},  {"200.Craft", {"b_craft"}},           {"300.Skin", {"b_skin"}},
+    {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}}};
+
+struct MenuSession : test::ProtocolSession {
+    World& world() { return rt->world(); }
+    void ok(const nlohmann::json& cmd) {
+        auto reply = send(cmd.dump());
+        ASSERT_TRUE(reply["ok"]) << cmd.dump() << " -> " << reply.dump();
+    }
+    void tap(const std::string& object) {
+        ok({{"cmd", "tap"}, {"object", object}});
+        ok({{"cmd", "step"}, {"frames", 2}});
+    }
+    void openMenu() {
+        ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+        ok({{"cmd", "step"}, {"frames", 2}});
+    }
+};
+
+TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
+    MenuSession s;
+    s.openMenu();
+    EXPECT_EQ(s.world().FindAny("t_gold")->GetComponent<TextMesh>()->text, "2000");
+    EXPECT_EQ(s.world().FindAny("t_gem")->GetComponent<TextMesh>()->text, "15");
+    s.tap("b_play");
+    EXPECT_EQ(s.world().sceneName(), "1");
+    s.openMenu();
+    EXPECT_EQ(s.world().FindAny("Menu")->position().x, 0) << "level 1 is odd: the story screen";
+}
+
+// Every button is on the UI layer, can be brought into view by the taps a player would make, is the
+// collider found there, and pressing it does not break the game.
+TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
+    MenuSession s;
+    s.openMenu();
+    std::vector<std::string> paths;
+    for (Object* o : s.world().sceneOrder())
+        if (o->tag == "Button") paths.push_back(o->path());
+    // Each name of the menu's button table is in the scene, and no button goes unhandled.
+    std::set<std::string> names;
+    for (const std::string& path : paths) names.insert(s.world().FindAny(path)->name());
+    const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_weapons"};
+    EXPECT_EQ(names, table);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        s.openMenu();
+        Object* button = s.world().FindAny(path);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->layer, 5) << "the UI layer";
+        // The equip button shows only once an inventory tile has been touched.
+        if (button->name() == "b_equip") continue;
+        std::vector<const char*> taps;
+        for (Object* a = button->parent(); a; a = a->parent())
+            if (auto it = kWayTo.find(a->name()); it != kWayTo.end()) taps.insert(taps.begin(), it->second.begin(), it->second.end());
+        for (const char* t : taps) s.tap(t);
+        button = s.world().FindAny(path);
+        ASSERT_TRUE(button);
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        glm::vec2 screen = cam->worldToScreen(button->position());
+        EXPECT_TRUE(screen.x > 0 && screen.x < 1280 && screen.y > 0 && screen.y < 720) << screen.x << ", " << screen.y;
+        Collider2D* hit =
+            s.world().physics().RaycastFromCamera(cam->gameObject().position(), glm::vec2(button->position()));
+        EXPECT_TRUE(hit && &hit->gameObject() == button) << (hit ? hit->gameObject().path() : "nothing");
+        s.tap(path);
+        s.ok({{"cmd", "step"}, {"frames", 200}});
+    }
+}
+
+}  // namespace
