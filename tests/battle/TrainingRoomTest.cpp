@@ -75,11 +75,6 @@ TEST_F(TrainingRoom, CountdownMovePauseResumeRestart) {
     send(R"({"cmd":"step","frames":20})");
     EXPECT_FLOAT_EQ(heroX(), frozen);
 
-    // Exit has no menu to go to yet: the battle stays.
-    send(R"({"cmd":"tap","object":"Main Camera/pauseMenu/b_exit"})");
-    send(R"({"cmd":"step","frames":2})");
-    EXPECT_EQ(send(R"({"cmd":"state"})")["scene"], "TrainingRoom");
-
     // Resume.
     send(R"({"cmd":"tap","object":"Main Camera/pauseMenu/b_play"})");
     send(R"({"cmd":"step","frames":2})");
@@ -97,6 +92,14 @@ TEST_F(TrainingRoom, CountdownMovePauseResumeRestart) {
     EXPECT_NEAR(heroX(), -4.5, 0.05);
     EXPECT_FALSE(active("Canvas/Joystick"));
     EXPECT_TRUE(active("FightCountdown"));
+
+    // Pause and exit: the menu, running again.
+    send(R"({"cmd":"tap","object":"ButtonPause"})");
+    send(R"({"cmd":"step","frames":2})");
+    send(R"({"cmd":"tap","object":"Main Camera/pauseMenu/b_exit"})");
+    send(R"({"cmd":"step","frames":2})");
+    EXPECT_EQ(send(R"({"cmd":"state"})")["scene"], "MainMenu");
+    EXPECT_EQ(timeScale(), 1);
 }
 
 TEST_F(TrainingRoom, ThePlayerWearsTheProfilesSkinAndSkills) {
