@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
@@ -143,7 +144,11 @@ glm::vec2 tapPoint(Object& o) {
         if (auto* u = dynamic_cast<UiElement*>(c.get())) return u->screenRect().center();
     Camera* cam = Camera::main();
     if (!cam) throw CommandError("no camera to tap through");
-    if (auto* col = o.GetComponent<Collider2D>()) return cam->worldToScreen(glm::vec3(col->worldCenter(), 0));
+    if (auto* col = o.GetComponent<Collider2D>()) {
+        // A button moved while the game is paused has not been through a physics step yet.
+        o.world().physics().syncTransforms();
+        return cam->worldToScreen(glm::vec3(col->worldCenter(), 0));
+    }
     throw CommandError("\"" + o.path() + "\" has no collider or UI rectangle to tap");
 }
 

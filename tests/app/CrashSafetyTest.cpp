@@ -1,9 +1,12 @@
-// The game killed at random moments of a play session: after every kill the profile opens, passes
-// SQLite's integrity check and holds every write the game acknowledged before it died.
+// The game killed at random moments of a play session — the menu, battles started from it, taps,
+// moves and profile writes: after every kill the profile opens, passes SQLite's integrity check and
+// holds every write the game acknowledged before it died, its own writes (money, levels, the fresh
+// profile) as well as those asked for through the protocol.
 
 #include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <csignal>
@@ -38,8 +41,9 @@ Child start(const std::string& profile) {
         dup2(devnull, 2);
         close(toChild[1]);
         close(fromChild[0]);
-        execl(TB_BINARY_PATH, TB_BINARY_PATH, "--headless", "--control", "--scene", "TrainingRoom", "--profile",
-              profile.c_str(), static_cast<char*>(nullptr));
+        // No --scene: the session starts where a player's does, in the menu.
+        execl(TB_BINARY_PATH, TB_BINARY_PATH, "--headless", "--control", "--profile", profile.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(toChild[0]);
@@ -78,26 +82,37 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoAcknowledgedWrite) {
     std::mt19937 rng(12345);
     std::map<std::string, int> acknowledged;
     int counter = 0;
+    int exactChecks = 0;
     for (int k = 0; k < kills; ++k) {
         Child c = start(profile);
         ASSERT_GT(c.pid, 0);
-        // A session: battle frames, taps, moves and profile writes, cut off after a random number of them.
+        // A session: menu and battle frames, taps on the buttons that lead between them, moves and
+        // profile writes, cut off after a random number of them.
+        static const char* const taps[] = {"b_play", "b_online", "b_playMultiplayer", "b_story", "b_arrowLeft",
+                                           "ButtonPause", "b_exit", "b_restart", "b_play", "b_1v1"};
         int steps = std::uniform_int_distribution<int>(1, 40)(rng);
         std::string reply;
         for (int i = 0; i < steps; ++i) {
-            int what = std::uniform_int_distribution<int>(0, 3)(rng);
+            int what = std::uniform_int_distribution<int>(0, 4)(rng);
             std::string cmd;
             if (what == 0) cmd = R"({"cmd":"step","frames":7})";
             else if (what == 1) cmd = R"({"cmd":"axes","h":1,"v":-0.5})";
-            else if (what == 2) cmd = R"({"cmd":"tap","object":"ButtonPause"})";
+            else if (what == 2) cmd = std::string(R"({"cmd":"tap","object":")") + taps[rng() % std::size(taps)] + "\"}";
+            else if (what == 4) cmd = R"({"cmd":"step","frames":90})";
             std::string key = "k" + std::to_string(counter % 50);
             if (what == 3) cmd = R"({"cmd":"pref","key":")" + key + R"(","int":)" + std::to_string(counter) + "}";
             if (!ask(c, cmd, reply)) break;
             if (what == 3 && reply.find("\"ok\":true") != std::string::npos) acknowledged[key] = counter;
             ++counter;
         }
+        // Everything the game has written so far, as it tells it: with nothing in flight after this,
+        // the file must hold exactly these values after the kill.
+        nlohmann::json seen;
+        if (ask(c, R"({"cmd":"prefs"})", reply)) seen = nlohmann::json::parse(reply, nullptr, false);
+        bool inFlight = false;
         // Sometimes the kill lands while a command is in flight.
         if (rng() % 2) {
+            inFlight = true;
             fprintf(c.in, "{\"cmd\":\"pref\",\"key\":\"inflight\",\"int\":%d}\n{\"cmd\":\"step\",\"frames\":30}\n", k);
             fflush(c.in);
             usleep(static_cast<useconds_t>(rng() % 3000));
@@ -114,7 +129,20 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoAcknowledgedWrite) {
         ASSERT_TRUE(store);
         ASSERT_NE(report.outcome, tb::PrefStore::OpenReport::Outcome::MovedAside) << report.message;
         for (auto& [key, value] : acknowledged) ASSERT_EQ(store->getInt(key), value) << key << " after kill " << k;
+        if (!inFlight && seen.is_object() && seen.contains("prefs")) {
+            for (auto& [key, value] : seen["prefs"].items()) {
+                if (value.is_number_integer()) ASSERT_EQ(store->getInt(key), value.get<int>()) << key << " after kill " << k;
+                else ASSERT_EQ(store->getString(key), value.get<std::string>()) << key << " after kill " << k;
+            }
+            ++exactChecks;
+        }
     }
+    EXPECT_GT(exactChecks, 0) << "no kill came with nothing in flight: the game's own writes went unchecked";
+    // The sessions reached the menu's first start at least.
+    tb::PrefStore::OpenReport report;
+    auto store = tb::PrefStore::open(profile, &report);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("firstStart"), 1);
     fs::remove_all(dir);
 }
 

@@ -68,6 +68,17 @@ TEST_F(Protocol, AxesMoveTheDemoFighterAndTapsReachButtons) {
     EXPECT_GT(tap["x"].get<float>(), 640);
 }
 
+TEST_F(Protocol, ATapFindsAColliderMovedWhileTheGameIsFrozen) {
+    // A paused game runs no physics step, yet a menu moved in front of the camera must be tappable.
+    send(R"({"cmd":"step","frames":2})");
+    EXPECT_TRUE(send(R"({"cmd":"set","object":"Main Camera","component":"Transform","field":"position","value":[0,0,-10]})")["ok"]);
+    send(R"({"cmd":"set","object":"Crate","component":"Transform","field":"position","value":[0,0]})");
+    json tap = send(R"({"cmd":"tap","object":"Crate"})");
+    ASSERT_TRUE(tap["ok"]) << tap.dump();
+    EXPECT_NEAR(tap["x"].get<float>(), 640, 2);
+    EXPECT_NEAR(tap["y"].get<float>(), 360, 2);
+}
+
 TEST_F(Protocol, PrefsReadAndWrite) {
     EXPECT_EQ(send(R"({"cmd":"pref","key":"gold"})")["type"], "missing");
     json w = send(R"({"cmd":"pref","key":"gold","int":2000})");
