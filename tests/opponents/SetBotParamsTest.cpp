@@ -184,11 +184,13 @@ namespace {
 // Every arena scene of the game, loaded over the shipped content: its bots are set up for their
 // mode before the first frame.
 TEST(SetBotParams, ShippedArenaScenesSetUpTheirBots) {
+    // Besides the bots' own: the player's equipped weapon, or the free weapons of a weaponless arena.
     const struct {
         const char* mode;
         int bots;
         bool weapons;
-    } modes[] = {{"multiplayer1v1", 1, true}, {"multiplayer5", 4, true}, {"multiplayer5nw", 4, false}};
+        int otherWeapons;
+    } modes[] = {{"multiplayer1v1", 1, true, 1}, {"multiplayer5", 4, true, 1}, {"multiplayer5nw", 4, false, 3}};
     for (int layout = 1; layout <= 5; ++layout)
         for (const auto& m : modes) {
             std::string scene = std::to_string(layout) + m.mode;
@@ -214,7 +216,7 @@ TEST(SetBotParams, ShippedArenaScenesSetUpTheirBots) {
                 if (obj->GetComponent<WeaponMain>()) ++weapons;
             }
             EXPECT_EQ(bots, m.bots);
-            EXPECT_EQ(weapons, m.weapons ? m.bots : 0);
+            EXPECT_EQ(weapons, (m.weapons ? m.bots : 0) + m.otherWeapons);
             auto* match = rt.world().Find("_MainConfig")->GetComponent<MainConfig>();
             EXPECT_TRUE(match->multiplayerMode);
             EXPECT_EQ(match->players.size(), static_cast<size_t>(m.bots + 1));
