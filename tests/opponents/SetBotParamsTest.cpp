@@ -175,6 +175,30 @@ TEST(SetBotParams, DifficultyIsWrittenBeforeTheFirstFrame) {
     EXPECT_EQ(bw.world().Find("Bot/_BodyMain")->GetComponent<BOT>()->Difficult, 10);
 }
 
+// Switched off in content, none of the three set-ups touches its fighter: the scene's difficulty
+// and health stand, no weapon is made and the bot waits for the countdown. The strengths are
+// chosen so that each set-up, had it run, would have changed all of these.
+TEST(BotSetups, ASwitchedOffSetUpLeavesTheFighterAsPlaced) {
+    const char* setups[] = {"SetBotParams", "SetBotStoryMode", "SetBotSurvival"};
+    for (const char* type : setups) {
+        SCOPED_TRACE(type);
+        BotWorld bw;
+        bw.prefs().setInt("winCoef", 12);
+        bw.prefs().setString("StoryLevel", "30");
+        json fighter = BotWorld::fighter("Bot", 3, 0, json::array({{{"type", type}, {"enabled", false}}}));
+        fighter["children"][0]["components"][4]["Difficult"] = 1;  // the BOT
+        json match = {{"name", "_MainConfig"},
+                      {"components", {{{"type", "MainConfig"}, {"players", {"Bot/_BodyMain"}}, {"deathForWin", 9}}}}};
+        bw.start(json::array({match, fighter}));
+        Object* body = bw.world().Find("Bot/_BodyMain");
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->GetComponent<BOT>()->Difficult, 1);
+        EXPECT_FLOAT_EQ(bw.world().Find("Bot")->GetComponent<Stats>()->hp, 100);
+        EXPECT_TRUE(bw.weaponsInScene().empty());
+        EXPECT_FALSE(body->GetComponent<Controll>()->startFight);
+    }
+}
+
 }  // namespace
 }  // namespace tb::test
 
