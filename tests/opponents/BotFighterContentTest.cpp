@@ -108,8 +108,8 @@ TEST(BotFighterContent, EachVariantRunsItsOwnSetUpOnly) {
     } cases[] = {
         {"1", "", "", "Enemy1", 2, 2, 20, 20, false, 2},
         {"1multiplayer1v1", "winCoef", "0", "Enemy1", 8, 8, 45, 45, false, 2},
-        // Level 18 is strength 2: health + real[8, 12] + 10 over the fighter's 100, and a skin of 1 or more.
-        {"18", "StoryLevel", "18", "Enemy1", 9, 10, 123, 182, true, 2},
+        // Level 18 is strength 2: health + real[8, 12] + 10 over the story bot's 60, and a skin of 1 or more.
+        {"18", "StoryLevel", "18", "Enemy1", 9, 10, 83, 142, true, 2},
         {"1Survival", "", "", "SurvivalEnemy(Clone)", 3, 3, 20, 20, true, 2},
     };
     for (const Case& c : cases) {
