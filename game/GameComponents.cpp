@@ -29,6 +29,7 @@
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
+#include "opponents/ShowFightDirector.h"
 #include "opponents/StorySpawnEnemy.h"
 #include "opponents/arrowEnemy.h"
 #include "opponents/survivalRespawn.h"
@@ -74,6 +75,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");
     r.add<SetBotSurvival>("SetBotSurvival");
+    r.add<ShowFightDirector>("ShowFightDirector");
     r.add<StorySpawnEnemy>("StorySpawnEnemy");
     r.add<arrowEnemy>("arrowEnemy");
     r.add<survivalRespawn>("survivalRespawn");

@@ -109,7 +109,10 @@ void BOT::SetBotDifficult(int dif) {
 void BOT::Start() {
     World& w = world();
     if (Object* config = w.Find("_MainConfig"))
-        if (auto* match = config->GetComponent<MainConfig>()) players = match->players;
+        if (auto* match = config->GetComponent<MainConfig>()) {
+            match_ = match;
+            players = match->players;
+        }
     if (Controll* c = control()) c->bot = true;
 
     if (movePivot) {
@@ -130,6 +133,7 @@ void BOT::Start() {
 }
 
 void BOT::FindTarget() {
+    if (MainConfig* match = match_.get()) players = match->players;
     float best = kNoTarget;
     for (const ObjRef& entry : players) {
         Object* other = entry.get();

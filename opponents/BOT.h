@@ -15,6 +15,7 @@ template <class T> class TypeBuilder;
 class Rigidbody2D;
 class Controll;
 class BotMovePivot;
+class MainConfig;
 
 // The decisions of a computer-driven fighter, on its body next to Controll. Whenever the current
 // action runs out it draws a new one (pause, attack, wander, hold) from the range its difficulty
@@ -34,7 +35,7 @@ public:
     PrefabRef movePivot;          // the steering pivot's template; the instance made from it at start
     bool CanDropWeapon = false;   // the bot may throw its weapon at a target 22 to 27 units away
     ObjRef targetPlayer;          // the fighter's body the bot goes for
-    std::vector<ObjRef> players;  // the match controller's fighter list, taken at start
+    std::vector<ObjRef> players;  // the match controller's fighter list, read again at every choice of target
     ObjRef pivotMove;             // the aim point: the pivot's "pivot" child
     int skinNum = 0;              // skin dressed at start when above 0
     float distance = 0;           // last measured distance to the target (measured 3 times a second)
@@ -55,7 +56,10 @@ public:
 
     // Stores dif; a difficulty from 0 to 10 also sets the four action parameters from its row.
     void SetBotDifficult(int dif);
-    // The nearest other fighter of `players` becomes the target; ties keep the earlier entry.
+    // The nearest other fighter of `players` becomes the target; ties keep the earlier entry. The
+    // list is first read again from the match controller, when there is one: the controller's list
+    // is the match's one list (its slot refill and the survival waves write it), and a bot playing
+    // the player would otherwise never see an enemy who entered after its start.
     void FindTarget();
     // Chooses a free weapon ("WeaponFree") to walk to. False when there is none to choose.
     bool FindFreeWeapon();
@@ -77,6 +81,8 @@ private:
     // False when an unarmed bot finds no free weapon: the frame's steering is dropped.
     bool decide();
     void setMass(float mass);
+
+    Ref<MainConfig> match_;  // the match controller found at start, whose fighter list the bot reads
 };
 
 }  // namespace tb

@@ -58,7 +58,7 @@ struct SetupUse {
 // The survival waves' template is not in the scene: its set-up is read from the file.
 void findInTemplate(const nlohmann::json& j, const std::string& templ, std::vector<SetupUse>& uses) {
     if (j.is_object()) {
-        if (j.value("type", "") == "SetBotSurvival")
+        if (j.value("type", "") == "SetBotSurvival" && j.value("enabled", true))
             uses.push_back({"template \"" + templ + "\"", !j.value("noweapon", false)});
         for (const auto& [key, value] : j.items()) findInTemplate(value, templ, uses);
     } else if (j.is_array()) {
@@ -173,11 +173,15 @@ void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector
     std::string firstRoot;
     for (Object* o : world.sceneOrder()) {
         bool weapon = false, found = true;
-        if (auto* a = o->GetComponent<SetBotParams>())
+        auto* a = o->GetComponent<SetBotParams>();
+        auto* b = o->GetComponent<SetBotStoryMode>();
+        auto* c = o->GetComponent<SetBotSurvival>();
+        // A switched-off set-up never runs (the plain bot fighter carries all three that way).
+        if (a && a->enabled())
             weapon = !a->noweapon;
-        else if (auto* b = o->GetComponent<SetBotStoryMode>())
+        else if (b && b->enabled())
             weapon = !b->noweapon;
-        else if (auto* c = o->GetComponent<SetBotSurvival>())
+        else if (c && c->enabled())
             weapon = !c->noweapon;
         else
             found = false;
@@ -222,6 +226,8 @@ SetBotParams::CatalogueSizes SetBotParams::catalogueSizes(World& world) {
 }
 
 void SetBotParams::Awake() {
+    // Switched off in content, the set-up is inert: a placed bot keeps the scene's own values.
+    if (!enabled()) return;
     winCoef = world().prefs().getInt("winCoef");
     CatalogueSizes sizes = catalogueSizes(world());
     BotSetup setup = plan(winCoef, mode5, noweapon, sizes.weapons, sizes.skins, world().random());

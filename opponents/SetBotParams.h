@@ -84,7 +84,8 @@ public:
     // kWeaponsNeeded weapons unless every such bot goes without, and kSkinsNeeded skins.
     static void checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems);
 
-    // Runs the whole set-up at creation, so BOT reads its difficulty before its first frame.
+    // Runs the whole set-up at creation, so BOT reads its difficulty before its first frame; a
+    // set-up switched off in content does nothing (the plain bot fighter carries all three so).
     void Awake() override;
 };
 

@@ -60,6 +60,7 @@ BotSetup SetBotStoryMode::plan(int w, bool noweapon, int weapons, int skins, Ran
 }
 
 void SetBotStoryMode::Awake() {
+    if (!enabled()) return;  // switched off in content: the scene's own values stand
     winCoef = storyLevel(world().prefs().getString("StoryLevel")) - 16;
     SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
     BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());

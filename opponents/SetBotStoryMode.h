@@ -21,7 +21,7 @@ public:
     // Several bounds come out reversed for small strengths; the draws accept either order.
     static BotSetup plan(int strength, bool noweapon, int weapons, int skins, Random& random);
 
-    // The whole set-up at creation; the bot starts fighting at once.
+    // The whole set-up at creation (none when switched off in content); the bot fights at once.
     void Awake() override;
 };
 

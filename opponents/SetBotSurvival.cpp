@@ -76,6 +76,7 @@ BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Rand
 }
 
 void SetBotSurvival::Awake() {
+    if (!enabled()) return;  // switched off in content: the scene's own values stand
     Object* holder = world().Find("_MainConfig");
     MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
     winCoef = match ? match->deathNum : 0;

@@ -20,7 +20,7 @@ public:
 
     static BotSetup plan(int strength, bool noweapon, int weapons, int skins, Random& random);
 
-    // The whole set-up at creation; the bot starts fighting at once.
+    // The whole set-up at creation (none when switched off in content); the bot fights at once.
     void Awake() override;
 };
 

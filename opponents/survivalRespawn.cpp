@@ -19,6 +19,19 @@ void survivalRespawn::Describe(TypeBuilder<survivalRespawn>& t) {
         .field("needResp", &survivalRespawn::needResp);
 }
 
+void survivalRespawn::listFighter(MainConfig& match, Object& enemy) {
+    Object* body = enemy.findChild("_BodyMain");
+    if (!body) return;
+    std::vector<ObjRef>& players = match.players;
+    // A fallen enemy's slot already points back at the player's body: the newcomer takes it.
+    for (size_t i = 1; i < players.size(); ++i)
+        if (!players[i] || players[i] == players[0]) {
+            players[i] = body;
+            return;
+        }
+    players.push_back(body);
+}
+
 const char* survivalRespawn::spawnName(float heroX) { return heroX < kLeftPartX ? "resp2" : "resp1"; }
 
 void survivalRespawn::Start() {
@@ -42,6 +55,7 @@ void survivalRespawn::Update() {
             Object* enemy =
                 world().Instantiate(botPrefab, at->position(), prefabRotation(botPrefab));
             if (enemy && !enemy->activeSelf()) enemy->SetActive(true);
+            if (enemy) listFighter(*match, *enemy);
         } else {
             spdlog::warn("survivalRespawn: no {} to bring the next enemy in",
                          botPrefab ? "spawn point" : "enemy template");

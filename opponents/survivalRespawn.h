@@ -7,6 +7,8 @@
 namespace tb {
 
 template <class T> class TypeBuilder;
+class MainConfig;
+class Object;
 
 // Keeps a survival run going, on "_MainConfig" next to the match controller: one enemy at the
 // start and a new one on every frame in which the kill count changes. The newcomer's own set-up
@@ -26,6 +28,11 @@ public:
     int death = 0;          // deathNum seen this frame
     int oldDeath = 0;       // deathNum seen the frame before
     bool needResp = false;  // an enemy is due
+
+    // Lists the newcomer's body among the match's fighters, in a fallen enemy's slot when there is
+    // one. The scene can only list the player; a bot playing the player (autoplay, the show fight)
+    // picks its targets from that list and would otherwise never see an enemy of the run.
+    static void listFighter(MainConfig& match, Object& enemy);
 
     // "resp2" when the player's body stands at `heroX` below kLeftPartX, else "resp1".
     static const char* spawnName(float heroX);

@@ -55,6 +55,9 @@ TEST(SetBotParams, ContentRuleWantsCataloguesTheTablesCanDrawFrom) {
     const json arenaBare = {{"type", "SetBotParams"}, {"noweapon", true}};
     const json story = {{"type", "SetBotStoryMode"}};
     const json survival = {{"type", "SetBotSurvival"}};
+    // Switched off, a set-up never runs (the plain bot fighter carries all three so).
+    const json arenaOff = {{"type", "SetBotParams"}, {"enabled", false}};
+    const json survivalOff = {{"type", "SetBotSurvival"}, {"enabled", false}};
     const struct {
         const char* name;
         int weapons, skins;
@@ -70,6 +73,8 @@ TEST(SetBotParams, ContentRuleWantsCataloguesTheTablesCanDrawFrom) {
         {"but the skins still are", 0, 6, arenaBare, false, {"skin"}},
         {"survival waves' template", 21, 7, survival, true, {"template \"Wave\""}},
         {"survival waves' template, large enough", 22, 7, survival, true, {}},
+        {"switched off", 5, 3, arenaOff, false, {}},
+        {"switched off on the waves' template", 5, 3, survivalOff, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -175,6 +175,30 @@ TEST(SetBotParams, DifficultyIsWrittenBeforeTheFirstFrame) {
     EXPECT_EQ(bw.world().Find("Bot/_BodyMain")->GetComponent<BOT>()->Difficult, 10);
 }
 
+// Switched off in content, none of the three set-ups touches its fighter: the scene's difficulty
+// and health stand, no weapon is made and the bot waits for the countdown. The strengths are
+// chosen so that each set-up, had it run, would have changed all of these.
+TEST(BotSetups, ASwitchedOffSetUpLeavesTheFighterAsPlaced) {
+    const char* setups[] = {"SetBotParams", "SetBotStoryMode", "SetBotSurvival"};
+    for (const char* type : setups) {
+        SCOPED_TRACE(type);
+        BotWorld bw;
+        bw.prefs().setInt("winCoef", 12);
+        bw.prefs().setString("StoryLevel", "30");
+        json fighter = BotWorld::fighter("Bot", 3, 0, json::array({{{"type", type}, {"enabled", false}}}));
+        fighter["children"][0]["components"][4]["Difficult"] = 1;  // the BOT
+        json match = {{"name", "_MainConfig"},
+                      {"components", {{{"type", "MainConfig"}, {"players", {"Bot/_BodyMain"}}, {"deathForWin", 9}}}}};
+        bw.start(json::array({match, fighter}));
+        Object* body = bw.world().Find("Bot/_BodyMain");
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->GetComponent<BOT>()->Difficult, 1);
+        EXPECT_FLOAT_EQ(bw.world().Find("Bot")->GetComponent<Stats>()->hp, 100);
+        EXPECT_TRUE(bw.weaponsInScene().empty());
+        EXPECT_FALSE(body->GetComponent<Controll>()->startFight);
+    }
+}
+
 }  // namespace
 }  // namespace tb::test
 
@@ -184,11 +208,13 @@ namespace {
 // Every arena scene of the game, loaded over the shipped content: its bots are set up for their
 // mode before the first frame.
 TEST(SetBotParams, ShippedArenaScenesSetUpTheirBots) {
+    // Besides the bots' own: the player's equipped weapon, or the free weapons of a weaponless arena.
     const struct {
         const char* mode;
         int bots;
         bool weapons;
-    } modes[] = {{"multiplayer1v1", 1, true}, {"multiplayer5", 4, true}, {"multiplayer5nw", 4, false}};
+        int otherWeapons;
+    } modes[] = {{"multiplayer1v1", 1, true, 1}, {"multiplayer5", 4, true, 1}, {"multiplayer5nw", 4, false, 3}};
     for (int layout = 1; layout <= 5; ++layout)
         for (const auto& m : modes) {
             std::string scene = std::to_string(layout) + m.mode;
@@ -214,7 +240,7 @@ TEST(SetBotParams, ShippedArenaScenesSetUpTheirBots) {
                 if (obj->GetComponent<WeaponMain>()) ++weapons;
             }
             EXPECT_EQ(bots, m.bots);
-            EXPECT_EQ(weapons, m.weapons ? m.bots : 0);
+            EXPECT_EQ(weapons, (m.weapons ? m.bots : 0) + m.otherWeapons);
             auto* match = rt.world().Find("_MainConfig")->GetComponent<MainConfig>();
             EXPECT_TRUE(match->multiplayerMode);
             EXPECT_EQ(match->players.size(), static_cast<size_t>(m.bots + 1));

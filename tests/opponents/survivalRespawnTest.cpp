@@ -6,11 +6,14 @@
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 #include "engine/core/World.h"
+#include "opponents/BOT.h"
 #include "opponents/SetBotSurvival.h"
 #include "opponents/survivalRespawn.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace tb::test {
 namespace {
@@ -105,6 +108,27 @@ TEST(survivalRespawn, TwoKillsInOneFrameBringOneEnemy) {
     EXPECT_EQ(run.enemies(), std::vector<int>{2});  // strength 1 was skipped
 }
 
+// The scene lists only the player; each newcomer takes a fallen enemy's slot (or a new one), so a
+// bot playing the player (the HERO here carries BOT) turns to it at its next choice of target.
+TEST(survivalRespawn, TheMatchListNamesEachNewcomerSoABotPlayerFindsIt) {
+    SurvivalRun run(0);
+    run.bw.frames(1);
+    for (int kill = 0; kill <= 2; ++kill) {
+        SCOPED_TRACE(kill);
+        Object* body = run.lastEnemy();
+        ASSERT_TRUE(body);
+        const std::vector<ObjRef>& players = run.match().players;
+        EXPECT_NE(std::find(players.begin() + 1, players.end(), ObjRef(body)), players.end());
+        // A slot is reused once its fighter is gone, so the list does not grow with the run.
+        EXPECT_LE(players.size(), 3u);
+        BOT* hero = run.bw.world().Find("HERO/_BodyMain")->GetComponent<BOT>();
+        hero->FindTarget();
+        EXPECT_TRUE(hero->targetPlayer == ObjRef(body));
+        run.kill(body);
+        run.bw.frames(1);
+    }
+}
+
 TEST(survivalRespawn, ThePlayerFarLeftGetsEnemiesAtResp2) {
     SurvivalRun run(-30);
     run.bw.frames(1);
@@ -138,7 +162,8 @@ TEST(survivalRespawn, ShippedSurvivalRuns) {
         ASSERT_TRUE(enemy);
         EXPECT_EQ(enemy->findChild("_BodyMain")->GetComponent<SetBotSurvival>()->winCoef, 0);
         EXPECT_NEAR(enemy->position().x, rt.world().Find("resp1")->position().x, 1e-4);
-        EXPECT_FLOAT_EQ(enemy->GetComponent<Stats>()->hp, 40);  // skin 0 adds nothing, the first row takes 60
+        // The survival bot starts at 80; skin 0 adds nothing, the first row takes 60.
+        EXPECT_FLOAT_EQ(enemy->GetComponent<Stats>()->hp, 20);
         rt.frame(1 / 60.f);
         int enemies = 0;
         for (Object* obj : rt.world().sceneOrder())
