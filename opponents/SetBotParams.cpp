@@ -185,7 +185,13 @@ void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector
             weapon = !c->noweapon;
         else
             found = false;
-        if (found) uses.push_back({"\"" + o->path() + "\"", weapon});
+        if (found) {
+            // Built up in steps: "\"" + path() trips a false overflow warning in this compiler.
+            std::string label = "\"";
+            label += o->path();
+            label += '"';
+            uses.push_back({std::move(label), weapon});
+        }
         // A pattern object of the scene is met in this walk itself.
         if (auto* waves = o->GetComponent<survivalRespawn>(); waves && waves->botPrefab.templ)
             findInTemplate(*waves->botPrefab.templ.asset->json, waves->botPrefab.templ.name, uses);
