@@ -22,6 +22,7 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "menu/ChestAnimOpen.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
 #include "opponents/SetBotParams.h"
@@ -33,6 +34,13 @@
 #include "opponents/weaponUifiller.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
+#include "results/ChestAnimScrollInGame.h"
+#include "results/GetResources.h"
+#include "results/NewWeaponBonus.h"
+#include "results/NewWeaponBonusScroll.h"
+#include "results/rewardRevive.h"
+#include "results/rewardWeaponInGame.h"
+#include "results/victoryMainPrefab.h"
 
 namespace tb {
 
@@ -78,6 +86,15 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<WeaponCollector>("WeaponCollector");
     addSceneRule(SkinCollector::checkScene);
     addSceneRule(WeaponCollector::checkScene);
+    // results
+    r.add<ChestAnimOpen>("ChestAnimOpen");
+    r.add<ChestAnimScrollInGame>("ChestAnimScrollInGame");
+    r.add<GetResources>("GetResources");
+    r.add<NewWeaponBonus>("NewWeaponBonus");
+    r.add<NewWeaponBonusScroll>("NewWeaponBonusScroll");
+    r.add<rewardRevive>("rewardRevive");
+    r.add<rewardWeaponInGame>("rewardWeaponInGame");
+    r.add<victoryMainPrefab>("victoryMainPrefab");
 }
 
 }  // namespace tb
