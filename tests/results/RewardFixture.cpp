@@ -166,7 +166,8 @@ World& RewardWorld::start(const RewardOptions& options) {
 
 void RewardWorld::reload() {
     world().ReloadScene();
-    frames(1);
+    frames(1);  // the new scene replaces the old one at the end of this frame
+    frames(1);  // and starts in this one
 }
 
 Object& RewardWorld::find(const std::string& path) {

@@ -48,6 +48,7 @@ public:
     // The panel of a fresh "Win" screen made on its own (not through the controller).
     GetResources& panel();
     void frames(int n, float dt = 1.f / 50) { tw.frames(n, dt); }
+    // The scene again, loaded and through its first frame.
     void reload();
 
     TestWorld tw;
