@@ -1,6 +1,7 @@
 #include "battle/MainConfig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "menu/ChestAnimOpen.h"
 #include "results/victoryMainPrefab.h"
 #include "tests/results/RewardFixture.h"
@@ -128,6 +129,48 @@ TEST(ResultScreenWeaponBonus, TheDialogsChestGivesItsSetWeaponStraightIntoThePro
             EXPECT_EQ(opening.GetWeapon->GetComponent<SpriteRenderer>()->sprite.name, "t/w" + std::to_string(given));
             EXPECT_EQ(w.prefs().getString("weapon"), "") << "the chest does not equip; its button does";
         }
+    }
+}
+
+TEST(ResultScreenPayment, TheControllerPaysThePanelItsScreenNamesPerModeAndResult) {
+    struct Case {
+        const char* what;
+        RewardOptions options;
+        const char* level;
+        bool win;
+        int deathNum;
+        const char* screen;  // the copy's name under the camera
+        int goldLow, goldHigh;
+    } cases[] = {
+        {"story level 1 won", {.story = true}, "1", true, 0, "victoryMainPrefab", 1100, 2200},
+        {"story level 5 lost", {.story = true}, "5", false, 0, "defeatMainPrefab", 375, 750},
+        {"arena won", {.story = false, .arena = true}, "", true, 0, "victoryMainPrefab", 400, 800},
+        {"arena lost", {.story = false, .arena = true}, "", false, 0, "defeatMainPrefab", 270, 540},
+        {"survival run of 12", {.story = false, .survival = true}, "", false, 12, "defeatMainPrefab", 1450, 2900},
+        {"no mode pays nothing", {.story = false}, "", true, 0, "victoryMainPrefab", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RewardWorld w;
+        w.prefs().setString("StoryLevel", c.level);
+        w.start(c.options);
+        w.frames(1);
+        w.match().deathNum = c.deathNum;
+        if (c.win) w.match().Victory();
+        else w.match().Defeat();
+        Object* screen = w.world().FindAny(std::string("Main Camera/") + c.screen);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->localPosition(), glm::vec3(0));
+        int gold = w.prefs().getInt("gold");
+        EXPECT_GE(gold, c.goldLow);
+        EXPECT_LE(gold, c.goldHigh);
+        Object& panel = *screen->GetComponent<victoryMainPrefab>()->resurces;
+        EXPECT_EQ(panel.findChild("contain/t_gold")->GetComponent<TextMesh>()->text,
+                  gold > 0 ? std::to_string(gold) : "-");
+
+        // The rewarded video of the result screen pays the same panel twice more.
+        w.match().OnDoubleReward();
+        EXPECT_EQ(w.prefs().getInt("gold"), 3 * gold);
     }
 }
 
