@@ -38,6 +38,7 @@
 #include "results/GetResources.h"
 #include "results/NewWeaponBonus.h"
 #include "results/NewWeaponBonusScroll.h"
+#include "results/ResultScreenCheck.h"
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
@@ -95,6 +96,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<rewardRevive>("rewardRevive");
     r.add<rewardWeaponInGame>("rewardWeaponInGame");
     r.add<victoryMainPrefab>("victoryMainPrefab");
+    addSceneRule(ResultScreenCheck::checkScene);
 }
 
 }  // namespace tb

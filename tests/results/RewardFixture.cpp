@@ -125,9 +125,19 @@ json scene(const RewardOptions& o) {
 RewardWorld::RewardWorld(uint64_t seed) : prefs_(PrefStore::inMemory()), random_(seed) {}
 
 World& RewardWorld::start(const RewardOptions& options) {
+    writeContent(options);
+    World& w = tw.start();
+    if (!tw.problems.empty()) throw std::runtime_error(tw.problems.front().toString());
+    w.services().prefs = prefs_.get();
+    w.services().random = &random_;
+    w.time().timeScale = 1;
+    if (!w.LoadSceneNow("Fight")) throw std::runtime_error("the fixture scene did not load");
+    return w;
+}
+
+void RewardWorld::writeContent(const RewardOptions& options) {
     const std::string square =
-        R"({"size": [4, 4], "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#fff"}]})";
-    tw.write("sprites/t/px.json", square);
+        R"({"size": [4, 4], "pixelsPerUnit": 4, "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 4, "fill": "#fff"}]})";
     for (int i = 0; i < 31; ++i) {
         tw.write("sprites/t/w" + std::to_string(i) + ".json", square);
         tw.write("templates/W" + std::to_string(i) + ".json", weaponTemplate(i).dump());
@@ -155,13 +165,6 @@ World& RewardWorld::start(const RewardOptions& options) {
                      {"children", {{{"name", "chest"}}, {{"name", "scroll"}}}}}}};
     tw.write("templates/ScrollChest.json", scroll.dump());
     tw.write("scenes/Fight.json", scene(options).dump(1));
-    World& w = tw.start();
-    if (!tw.problems.empty()) throw std::runtime_error(tw.problems.front().toString());
-    w.services().prefs = prefs_.get();
-    w.services().random = &random_;
-    w.time().timeScale = 1;
-    if (!w.LoadSceneNow("Fight")) throw std::runtime_error("the fixture scene did not load");
-    return w;
 }
 
 void RewardWorld::reload() {

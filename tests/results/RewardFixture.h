@@ -37,6 +37,8 @@ class RewardWorld {
 public:
     explicit RewardWorld(uint64_t seed = 1);
     World& start(const RewardOptions& options = {});
+    // Only the content folder (tw.dir), for the content check.
+    void writeContent(const RewardOptions& options = {});
 
     World& world() { return *tw.world; }
     PrefStore& prefs() { return *prefs_; }
