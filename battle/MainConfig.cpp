@@ -287,9 +287,10 @@ void MainConfig::callRewardPanel(Object* screen, std::string_view method, const 
     Object* holder = root ? root->resurces.get() : nullptr;
     auto* panel = holder ? holder->GetComponent<GetResources>() : nullptr;
     if (!panel) {
-        spdlog::warn("MainConfig: the result screen \"{}\" names no reward panel (victoryMainPrefab.resurces "
-                     "with GetResources); {} is not paid",
-                     screen ? screen->name() : std::string("(none)"), method);
+        spdlog::warn(
+            "MainConfig: the result screen \"{}\" names no reward panel (victoryMainPrefab.resurces "
+            "with GetResources); {} is not paid",
+            screen ? screen->name() : std::string("(none)"), method);
         return;
     }
     panel->invoke(method, arg);

@@ -23,7 +23,8 @@ SpriteRef pictureOf(const Object& weapon) {
 
 void logRefresh(const char* what, SceneCall::Outcome outcome, const char* object) {
     if (outcome != SceneCall::Outcome::Called)
-        spdlog::debug("ChestAnimOpen: {} not refreshed (\"{}\": {})", what, object, SceneCall::describe(outcome));
+        spdlog::debug("ChestAnimOpen: {} not refreshed (\"{}\": {})", what, object,
+                      SceneCall::describe(outcome));
 }
 
 }  // namespace
@@ -71,7 +72,8 @@ void ChestAnimOpen::Update() {
         open();
         step = 1;
     }
-    if (Object* chest = ChestAnim.get()) chest->setPosition(chest->position() - chest->up() * (kSlideSpeed * dt));
+    if (Object* chest = ChestAnim.get())
+        chest->setPosition(chest->position() - chest->up() * (kSlideSpeed * dt));
 }
 
 void ChestAnimOpen::open() {
@@ -83,18 +85,21 @@ void ChestAnimOpen::open() {
             return;
         }
         panel->SetActive(true);
-        static const char* const messages[] = {"RandomCraftSource", "RandomRunes100p", "RandomGem100p", "ScrollGet"};
+        static const char* const messages[] = {"RandomCraftSource", "RandomRunes100p", "RandomGem100p",
+                                               "ScrollGet"};
         if (chestType < 1 || chestType > 4) return;  // type 0: the empty panel
         if (chestAmount == 0) chestAmount = defaultAmount(chestType);
         panel->SendMessage(messages[chestType - 1], chestAmount);
         panel->SendMessage("SetResource");
         if (chestType == 1)
-            logRefresh("the craft screen's recipe",
-                       SceneCall::invoke(world(), "200.Craft", "mainCraftSystem", "UpdateResourceViewSelected"),
-                       "200.Craft");
+            logRefresh(
+                "the craft screen's recipe",
+                SceneCall::invoke(world(), "200.Craft", "mainCraftSystem", "UpdateResourceViewSelected"),
+                "200.Craft");
         if (chestType == 3 || chestType == 4)
             logRefresh("the menu's money texts",
-                       SceneCall::invoke(world(), "Menu", "Menu", "SetGoldGem", {Value(0), Value(0)}), "Menu");
+                       SceneCall::invoke(world(), "Menu", "Menu", "SetGoldGem", {Value(0), Value(0)}),
+                       "Menu");
         return;
     }
 
@@ -120,8 +125,8 @@ void ChestAnimOpen::NewWeapon(int maxWeap) {
     showWeapon(numItem);
     SceneCall::Outcome added = SceneCall::invoke(world(), "Menu", "Menu", "AddWeaponItem", {Value(numItem)});
     if (added != SceneCall::Outcome::Called)
-        spdlog::warn("ChestAnimOpen: weapon {} is not given: a drawn weapon needs the menu (\"Menu\": {})", numItem,
-                     SceneCall::describe(added));
+        spdlog::warn("ChestAnimOpen: weapon {} is not given: a drawn weapon needs the menu (\"Menu\": {})",
+                     numItem, SceneCall::describe(added));
 }
 
 void ChestAnimOpen::NewWeaponBonus(int maxWeap) {
@@ -136,8 +141,9 @@ void ChestAnimOpen::showWeapon(int index) {
     Object* holder = GetWeapon.get();
     auto* sprite = holder ? holder->GetComponent<SpriteRenderer>() : nullptr;
     if (!sprite || !picture) {
-        spdlog::warn("ChestAnimOpen: no picture of weapon {} to show (no catalogue entry or no weapon picture)",
-                     index);
+        spdlog::warn(
+            "ChestAnimOpen: no picture of weapon {} to show (no catalogue entry or no weapon picture)",
+            index);
         return;
     }
     sprite->sprite = picture;
@@ -153,8 +159,8 @@ SpriteRef ChestAnimOpen::cataloguePicture(World& world, int index) {
     // runs or appears in the scene just to read its picture.
     World scratch(world.services());
     std::vector<ContentProblem> ignored;
-    Object& copy = ObjectBuilder(scratch, &ignored, false).instantiate(*entry.templ.asset, {0, 0, 0},
-                                                                       glm::quat(1, 0, 0, 0), nullptr);
+    Object& copy = ObjectBuilder(scratch, &ignored, false)
+                       .instantiate(*entry.templ.asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
     return pictureOf(copy);
 }
 

@@ -6,7 +6,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class World;
 
 // The chest opening panel, made from a template by whoever earned or sold the chest (the shop and

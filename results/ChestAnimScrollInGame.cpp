@@ -27,7 +27,8 @@ void ChestAnimScrollInGame::Update() {
         prefs.setInt("scrollUpgrade", prefs.getInt("scrollUpgrade") + 1);
         step = 1;
     }
-    if (Object* chest = ChestAnim.get()) chest->setPosition(chest->position() - chest->up() * (kSlideSpeed * dt));
+    if (Object* chest = ChestAnim.get())
+        chest->setPosition(chest->position() - chest->up() * (kSlideSpeed * dt));
 }
 
 }  // namespace tb

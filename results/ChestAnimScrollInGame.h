@@ -5,7 +5,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The upgrade-scroll chest of a milestone story victory: 1.5 s after it appears it opens, shows
 // the scroll and adds it to the profile once, and the chest picture slides away downwards.

@@ -25,7 +25,8 @@ int storyLevel(World& w) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) {
-        spdlog::warn("GetResources: \"StoryLevel\" holds \"{}\", not a level number; paying as level 0", text);
+        spdlog::warn("GetResources: \"StoryLevel\" holds \"{}\", not a level number; paying as level 0",
+                     text);
         return 0;
     }
     return value;
@@ -179,7 +180,8 @@ void GetResources::DailyReward() {
     gemGet = 25;
     RandomScrollChance();
     SetResource();
-    SceneCall::Outcome refreshed = SceneCall::invoke(world(), "Menu", "Menu", "SetGoldGem", {Value(0), Value(0)});
+    SceneCall::Outcome refreshed =
+        SceneCall::invoke(world(), "Menu", "Menu", "SetGoldGem", {Value(0), Value(0)});
     if (refreshed != SceneCall::Outcome::Called)
         spdlog::debug("GetResources: the daily reward cannot refresh the menu's money texts (\"Menu\": {})",
                       SceneCall::describe(refreshed));
@@ -190,8 +192,9 @@ void GetResources::DailyReward() {
 int GetResources::range(int a, int b) { return world().random().range(a, b); }
 
 void GetResources::craftRange(int a, int b) {
-    for (int GetResources::*amount : {&GetResources::woodGet, &GetResources::rockGet, &GetResources::ironGet,
-                                      &GetResources::powderGet, &GetResources::lavaGet, &GetResources::diamondGet})
+    for (int GetResources::*amount :
+         {&GetResources::woodGet, &GetResources::rockGet, &GetResources::ironGet, &GetResources::powderGet,
+          &GetResources::lavaGet, &GetResources::diamondGet})
         this->*amount = range(a, b);
 }
 

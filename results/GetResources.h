@@ -8,7 +8,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The one reward panel: every payout of resources in the game is computed on one of these and
 // then paid through SetResource, which adds each positive amount to its profile counter and shows

@@ -41,7 +41,8 @@ void NewWeaponBonus::Update() {
         opening->chestType = chestType;
         opening->chestAmount = 0;
     } else {
-        spdlog::warn("NewWeaponBonus: the chest \"{}\" has no ChestAnimOpen; it gives nothing", ChestOpen.name);
+        spdlog::warn("NewWeaponBonus: the chest \"{}\" has no ChestAnimOpen; it gives nothing",
+                     ChestOpen.name);
     }
     // The main menu's new-weapon marker.
     world().prefs().setInt("HaveNewWeap", 1);

@@ -5,7 +5,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Object;
 
 // A story scene's "Dialog" that hands out a new weapon before the victory screen. The scene names

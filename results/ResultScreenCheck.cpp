@@ -40,11 +40,12 @@ ContentProblem locate(const SceneAsset& scene, const std::string& objectName, co
 }
 
 // A template's copy in a world of its own, built without callbacks, handed to check.
-std::string faultOfCopy(World& world, const TemplateRef& templ, const std::function<std::string(Object&)>& check) {
+std::string faultOfCopy(World& world, const TemplateRef& templ,
+                        const std::function<std::string(Object&)>& check) {
     World scratch(world.services());
     std::vector<ContentProblem> ignored;  // the template's own mistakes are reported by the template check
-    Object& copy = ObjectBuilder(scratch, &ignored, false).instantiate(*templ.asset, {0, 0, 0},
-                                                                       glm::quat(1, 0, 0, 0), nullptr);
+    Object& copy = ObjectBuilder(scratch, &ignored, false)
+                       .instantiate(*templ.asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
     return check(copy);
 }
 
@@ -64,8 +65,9 @@ std::string ResultScreenCheck::screenFault(const Object& root) {
     auto* panel = screen->resurces->GetComponent<GetResources>();
     if (!panel) return "victoryMainPrefab.resurces has no GetResources: the screen would pay nothing";
     if (screen->resurces->name() != "GetResourcesPlayMode")
-        return fmt::format("the reward panel is named \"{}\"; the rewarded video looks for \"GetResourcesPlayMode\"",
-                           screen->resurces->name());
+        return fmt::format(
+            "the reward panel is named \"{}\"; the rewarded video looks for \"GetResourcesPlayMode\"",
+            screen->resurces->name());
     for (const GetResources::Row& row : GetResources::rows()) {
         const ObjRef& text = panel->*row.text;
         if (!text || !text->GetComponent<TextMesh>())
@@ -77,15 +79,19 @@ std::string ResultScreenCheck::screenFault(const Object& root) {
     return {};
 }
 
-void ResultScreenCheck::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
+void ResultScreenCheck::checkScene(World& world, const SceneAsset& scene,
+                                   std::vector<ContentProblem>& problems) {
     auto report = [&](ContentProblem where, const std::string& field, std::string message) {
-        ContentProblem p{where.file, field.empty() ? where.pointer : where.pointer + "/" + field, std::move(message)};
+        ContentProblem p{where.file, field.empty() ? where.pointer : where.pointer + "/" + field,
+                         std::move(message)};
         // A piece included by many scenes would otherwise report the same fault once per scene.
-        if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(std::move(p));
+        if (std::find(problems.begin(), problems.end(), p) == problems.end())
+            problems.push_back(std::move(p));
     };
     auto checkScreen = [&](const ContentProblem& where, const std::string& field, const TemplateRef& templ) {
         if (!templ) return;
-        if (std::string fault = faultOfCopy(world, templ, [](Object& o) { return screenFault(o); }); !fault.empty())
+        if (std::string fault = faultOfCopy(world, templ, [](Object& o) { return screenFault(o); });
+            !fault.empty())
             report(where, field, fmt::format("result screen \"{}\" {}", templ.name, fault));
     };
     auto checkChest = [&](const ContentProblem& where, const TemplateRef& chest, bool scroll) {
@@ -118,11 +124,13 @@ void ResultScreenCheck::checkScene(World& world, const SceneAsset& scene, std::v
     for (Object* o : world.sceneOrder()) {
         if (auto* match = o->GetComponent<MainConfig>()) {
             ContentProblem where = locate(scene, o->name(), "MainConfig");
-            if (match->victoryMainPrefab.templ) screens.push_back({where, "victoryMainPrefab", match->victoryMainPrefab.templ});
+            if (match->victoryMainPrefab.templ)
+                screens.push_back({where, "victoryMainPrefab", match->victoryMainPrefab.templ});
             if (Object* dialog = match->victoryMainPrefab.object.get();
                 dialog && dialog->name() == "Dialog" && !dialog->GetComponent<NewWeaponBonus>() &&
                 !dialog->GetComponent<NewWeaponBonusScroll>())
-                report(where, "victoryMainPrefab", "the \"Dialog\" has neither NewWeaponBonus nor NewWeaponBonusScroll");
+                report(where, "victoryMainPrefab",
+                       "the \"Dialog\" has neither NewWeaponBonus nor NewWeaponBonusScroll");
             screens.push_back({where, "defeatMainPrefab", match->defeatMainPrefab});
         }
         auto* weapon = o->GetComponent<NewWeaponBonus>();
@@ -130,12 +138,14 @@ void ResultScreenCheck::checkScene(World& world, const SceneAsset& scene, std::v
         if (!weapon && !scroll) continue;
         ContentProblem where = locate(scene, o->name(), weapon ? "NewWeaponBonus" : "NewWeaponBonusScroll");
         if (o->name() != "Dialog")
-            report(where, "", fmt::format("a bonus dialog must be named \"Dialog\", the name the match controller "
-                                          "tests for, not \"{}\"",
-                                          o->name()));
+            report(where, "",
+                   fmt::format("a bonus dialog must be named \"Dialog\", the name the match controller "
+                               "tests for, not \"{}\"",
+                               o->name()));
         if (weapon && o->activeSelf())
-            report(where, "", "a new-weapon \"Dialog\" must start inactive: active, it opens its chest 1.5 s into "
-                              "the battle");
+            report(where, "",
+                   "a new-weapon \"Dialog\" must start inactive: active, it opens its chest 1.5 s into "
+                   "the battle");
         const TemplateRef& endLevel = weapon ? weapon->endLevelPref : scroll->endLevelPref;
         if (!endLevel) report(where, "endLevelPref", "names no result screen to show after the chest");
         screens.push_back({where, "endLevelPref", endLevel});

@@ -9,8 +9,9 @@
 
 namespace tb {
 
-SceneCall::Outcome SceneCall::invoke(World& world, std::string_view objectName, std::string_view componentName,
-                                     std::string_view method, std::initializer_list<Value> args) {
+SceneCall::Outcome SceneCall::invoke(World& world, std::string_view objectName,
+                                     std::string_view componentName, std::string_view method,
+                                     std::initializer_list<Value> args) {
     Object* holder = world.Find(objectName);
     if (!holder) return Outcome::NoObject;
     Component* component = holder->GetComponent(componentName);

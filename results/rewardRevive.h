@@ -4,7 +4,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The revive offer "reviveHero" of a story battle. It waits out of view until the player's health
 // sends "DoScript" (the player is down and the first enemy nearly beaten), then freezes the battle

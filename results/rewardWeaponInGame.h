@@ -4,7 +4,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The free-weapon offer of story battles: every fourth story battle it freezes the start of the
 // battle in front of the camera (its buttons are handled by the match controller); in every

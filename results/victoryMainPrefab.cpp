@@ -24,8 +24,9 @@ void victoryMainPrefab::Start() {
     if (Object* panel = resurces.get()) panel->setPosition({999, 999, 999});
     if (Object* title = textVictory.get()) title->SetActive(false);
     if (!resurces || !resurcesBg || !resurcesContain || !textVictory)
-        spdlog::warn("victoryMainPrefab: \"{}\" lacks its panel, backdrop, contents or title; parts stay hidden",
-                     gameObject().name());
+        spdlog::warn(
+            "victoryMainPrefab: \"{}\" lacks its panel, backdrop, contents or title; parts stay hidden",
+            gameObject().name());
 }
 
 void victoryMainPrefab::Update() {

@@ -5,7 +5,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The root of a result screen (victory or defeat). The match controller puts the copy under the
 // camera with its reward panel already paid; this only reveals it: the title after 1 s, the

@@ -34,7 +34,8 @@ Observed observe(RewardWorld& w, const std::function<void(GetResources&)>& pay, 
     Observed seen;
     for (int i = 0; i < draws; ++i) {
         std::map<std::string, int> before;
-        for (const GetResources::Row& row : GetResources::rows()) before[std::string(row.key)] = w.prefs().getInt(row.key);
+        for (const GetResources::Row& row : GetResources::rows())
+            before[std::string(row.key)] = w.prefs().getInt(row.key);
         pay(w.panel());
         for (auto& [key, was] : before) {
             int paid = w.prefs().getInt(key) - was;
@@ -47,7 +48,8 @@ Observed observe(RewardWorld& w, const std::function<void(GetResources&)>& pay, 
     return seen;
 }
 
-std::map<std::string, Range> with(std::map<std::string, Range> m, const std::vector<std::string>& keys, Range r) {
+std::map<std::string, Range> with(std::map<std::string, Range> m, const std::vector<std::string>& keys,
+                                  Range r) {
     for (const std::string& k : keys) m[k] = r;
     return m;
 }
@@ -75,8 +77,8 @@ TEST(GetResourcesPayouts, EveryAmountStaysInItsRangeAndSmallRangesReachBothEnds)
         {"survival, 5 beaten: 5 x 1.2 is exactly 6", "", [](GetResources& p) { p.SurvivalModeRes(5); },
          with(with({{"gold", {750, 1500}}, {"gem", {1, 3}}}, kCraft, {8, 16}), kRunes, {0, 2})},
         {"daily", "", [](GetResources& p) { p.DailyReward(); },
-         with(with({{"gold", {4000, 8000}}, {"gem", {25, 25}}, {"scrollUpgrade", {0, 1}}}, kCraft, {25, 50}), kRunes,
-              {2, 5})},
+         with(with({{"gold", {4000, 8000}}, {"gem", {25, 25}}, {"scrollUpgrade", {0, 1}}}, kCraft, {25, 50}),
+              kRunes, {2, 5})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,10 +104,13 @@ TEST(GetResourcesPayouts, EachRuneOfAStoryWinComesWithItsOwnChance) {
     w.prefs().setString("StoryLevel", "2");
     w.start();
     const int draws = 1200;
-    Observed seen = observe(w, [](GetResources& p) { p.StoryModeRes(); }, draws);
-    const std::pair<const char*, double> chances[] = {
-        {"fireRune", 1 / 5.0}, {"starRune", 1 / 4.0}, {"sunRune", 1 / 3.0}, {"lightningRune", 1 / 2.0},
-        {"waterRune", 1 / 2.0}};
+    Observed seen = observe(
+        w, [](GetResources& p) { p.StoryModeRes(); }, draws);
+    const std::pair<const char*, double> chances[] = {{"fireRune", 1 / 5.0},
+                                                      {"starRune", 1 / 4.0},
+                                                      {"sunRune", 1 / 3.0},
+                                                      {"lightningRune", 1 / 2.0},
+                                                      {"waterRune", 1 / 2.0}};
     for (auto [key, chance] : chances)
         EXPECT_NEAR(static_cast<double>(seen.nonZero[key]) / draws, chance, 0.05) << key;
 }

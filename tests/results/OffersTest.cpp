@@ -17,9 +17,9 @@ TEST(WeaponOffer, EveryFourthStoryBattleFreezesTheStartUnderTheOffer) {
     struct Case {
         const char* what;
         bool story, arena, survival;
-        int counter;     // "DoWeapRew" before the first battle
+        int counter;  // "DoWeapRew" before the first battle
         int battles;
-        int shownAt;     // the battle (1-based) that shows the offer; 0: none does
+        int shownAt;  // the battle (1-based) that shows the offer; 0: none does
         int counterAfter;
     } cases[] = {
         {"three counted: the next story battle shows it", true, false, false, 3, 1, 1, 0},

@@ -41,10 +41,15 @@ TEST(ResultScreenCheck, NamesTheScreenOrDialogThatWouldShowOrPayNothing) {
         {"the fixture as written", {}, [](RewardWorld&) {}, "", ""},
         {"with its weapon dialog", {.dialog = Dialog::Weapon}, [](RewardWorld&) {}, "", ""},
         {"with its scroll dialog", {.dialog = Dialog::Scroll}, [](RewardWorld&) {}, "", ""},
-        {"a victory screen without its root component", {},
-         [](RewardWorld& w) { edit(w, "templates/Win.json", [](json& t) { t["object"].erase("components"); }); },
-         "/victoryMainPrefab", "has no victoryMainPrefab"},
-        {"a defeat screen whose panel has another name", {},
+        {"a victory screen without its root component",
+         {},
+         [](RewardWorld& w) {
+             edit(w, "templates/Win.json", [](json& t) { t["object"].erase("components"); });
+         },
+         "/victoryMainPrefab",
+         "has no victoryMainPrefab"},
+        {"a defeat screen whose panel has another name",
+         {},
          [](RewardWorld& w) {
              edit(w, "templates/Lose.json", [](json& t) {
                  child(t["object"], "GetResourcesPlayMode")["name"] = "Panel";
@@ -54,37 +59,47 @@ TEST(ResultScreenCheck, NamesTheScreenOrDialogThatWouldShowOrPayNothing) {
                  c["resurcesContain"] = "Panel/contain";
              });
          },
-         "/defeatMainPrefab", "looks for \"GetResourcesPlayMode\""},
-        {"a panel without its lava text", {},
+         "/defeatMainPrefab",
+         "looks for \"GetResourcesPlayMode\""},
+        {"a panel without its lava text",
+         {},
          [](RewardWorld& w) {
-             edit(w, "templates/Win.json",
-                  [](json& t) { child(t["object"], "GetResourcesPlayMode")["components"][0]["lava"] = nullptr; });
+             edit(w, "templates/Win.json", [](json& t) {
+                 child(t["object"], "GetResourcesPlayMode")["components"][0]["lava"] = nullptr;
+             });
          },
-         "/victoryMainPrefab", "\"lava\""},
-        {"a new-weapon dialog waiting active", {.dialog = Dialog::Weapon},
+         "/victoryMainPrefab",
+         "\"lava\""},
+        {"a new-weapon dialog waiting active",
+         {.dialog = Dialog::Weapon},
          [](RewardWorld& w) {
              edit(w, "scenes/Fight.json", [](json& s) {
                  for (json& o : s["objects"])
                      if (o["name"] == "Dialog") o["active"] = true;
              });
          },
-         "/components/0", "must start inactive"},
-        {"a scroll dialog under another name", {.dialog = Dialog::Scroll},
+         "/components/0",
+         "must start inactive"},
+        {"a scroll dialog under another name",
+         {.dialog = Dialog::Scroll},
          [](RewardWorld& w) {
              edit(w, "scenes/Fight.json", [](json& s) {
                  for (json& o : s["objects"])
                      if (o["name"] == "Dialog") o["name"] = "Bonus";
              });
          },
-         "/components/0", "must be named \"Dialog\""},
-        {"a scroll dialog opening a chest of the other kind", {.dialog = Dialog::Scroll},
+         "/components/0",
+         "must be named \"Dialog\""},
+        {"a scroll dialog opening a chest of the other kind",
+         {.dialog = Dialog::Scroll},
          [](RewardWorld& w) {
              edit(w, "scenes/Fight.json", [](json& s) {
                  for (json& o : s["objects"])
                      if (o["name"] == "Dialog") o["components"][0]["ChestOpen"] = "WeaponChest";
              });
          },
-         "/components/0/ChestOpen", "has no ChestAnimScrollInGame"},
+         "/components/0/ChestOpen",
+         "has no ChestAnimScrollInGame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +108,8 @@ TEST(ResultScreenCheck, NamesTheScreenOrDialogThatWouldShowOrPayNothing) {
         c.breakIt(w);
         std::vector<ContentProblem> ours;
         for (const ContentProblem& p : checkContent(w.tw.dir.path().string()))
-            if (p.message.rfind("weapon catalogue:", 0) != 0) ours.push_back(p);  // the fixture's bare weapons
+            if (p.message.rfind("weapon catalogue:", 0) != 0)
+                ours.push_back(p);  // the fixture's bare weapons
         if (c.pointerEnd.empty()) {
             EXPECT_TRUE(ours.empty()) << ours.front().toString();
             continue;

@@ -26,10 +26,10 @@ TEST(ResultScreenReveal, TitleAfterOneSecondBackdropFromFourPointOneAmountsOnceN
         bool title, panelInView, contents;
         float alpha;
     } steps[] = {
-        {1, 0, false, false, false, 0},     {4, 0, false, false, false, 0},  // exactly 1 s: not yet
-        {5, 1, true, false, false, 0},      {16, 1, true, false, false, 0},  // 4 s
-        {17, 2, true, true, false, 0.25f},  {19, 2, true, true, false, 0.75f},
-        {20, 3, true, true, true, 1.f},     {24, 3, true, true, true, 2.f},  // the alpha goes on rising
+        {1, 0, false, false, false, 0},    {4, 0, false, false, false, 0},  // exactly 1 s: not yet
+        {5, 1, true, false, false, 0},     {16, 1, true, false, false, 0},  // 4 s
+        {17, 2, true, true, false, 0.25f}, {19, 2, true, true, false, 0.75f},
+        {20, 3, true, true, true, 1.f},    {24, 3, true, true, true, 2.f},  // the alpha goes on rising
     };
     struct Screen {
         const char* templ;
@@ -90,7 +90,8 @@ TEST(ResultScreenScrollBonus, OnlyTheMilestoneLevelsTextsOpenTheScrollChestFirst
         EXPECT_EQ(chest != nullptr, c.chest);
         if (chest) {
             EXPECT_EQ(chest->parent(), cam);
-            EXPECT_EQ(chest->localPosition(), glm::vec3(0, 0, -3)) << "3 units back along its own forward axis";
+            EXPECT_EQ(chest->localPosition(), glm::vec3(0, 0, -3))
+                << "3 units back along its own forward axis";
         }
         w.frames(20, kQuarter);
         EXPECT_EQ(w.prefs().getInt("scrollUpgrade"), c.chest ? 1 : 0) << "exactly one scroll, once";
@@ -126,7 +127,8 @@ TEST(ResultScreenWeaponBonus, TheDialogsChestGivesItsSetWeaponStraightIntoThePro
             int given = std::stoi(record.substr(0, record.find(';')));
             EXPECT_GE(given, c.low);
             EXPECT_LE(given, c.high);
-            EXPECT_EQ(opening.GetWeapon->GetComponent<SpriteRenderer>()->sprite.name, "t/w" + std::to_string(given));
+            EXPECT_EQ(opening.GetWeapon->GetComponent<SpriteRenderer>()->sprite.name,
+                      "t/w" + std::to_string(given));
             EXPECT_EQ(w.prefs().getString("weapon"), "") << "the chest does not equip; its button does";
         }
     }
@@ -146,7 +148,14 @@ TEST(ResultScreenPayment, TheControllerPaysThePanelItsScreenNamesPerModeAndResul
         {"story level 5 lost", {.story = true}, "5", false, 0, "defeatMainPrefab", 375, 750},
         {"arena won", {.story = false, .arena = true}, "", true, 0, "victoryMainPrefab", 400, 800},
         {"arena lost", {.story = false, .arena = true}, "", false, 0, "defeatMainPrefab", 270, 540},
-        {"survival run of 12", {.story = false, .survival = true}, "", false, 12, "defeatMainPrefab", 1450, 2900},
+        {"survival run of 12",
+         {.story = false, .survival = true},
+         "",
+         false,
+         12,
+         "defeatMainPrefab",
+         1450,
+         2900},
         {"no mode pays nothing", {.story = false}, "", true, 0, "victoryMainPrefab", 0, 0},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const char* const kResources[] = {"gold", "gem",  "fire", "star", "sun",    "lightning", "water",
+const char* const kResources[] = {"gold",   "gem",  "fire", "star", "sun",    "lightning", "water",
                                   "scroll", "wood", "rock", "iron", "powder", "lava",      "diamond"};
 
 json textObject(const std::string& name) {
@@ -31,7 +31,9 @@ json button(const std::string& name) {
 
 // A panel with its fourteen texts (named "t_<resource>") inside "contain", and both buttons.
 json panelObject(const std::string& name, bool showReward) {
-    json component = {{"type", "GetResources"}, {"ShowReward", showReward}, {"buttonOk", "b_ok"},
+    json component = {{"type", "GetResources"},
+                      {"ShowReward", showReward},
+                      {"buttonOk", "b_ok"},
                       {"buttonReward", "b_reward"}};
     json texts = json::array();
     for (const char* r : kResources) {

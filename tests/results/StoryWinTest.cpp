@@ -28,21 +28,24 @@ TEST(StoryWin, LevelThreeWonShowsTheResultScreenAndPaysTheNextLevelsReward) {
     tb::test::TempDir dir;
     const std::string profile = dir.file("profile.db");
     tb::PrefStore::open(profile)->setString("StoryLevel", "3");
-    tb::test::RunResult r = tb::test::runGame(
-        "--headless --profile " + profile + " --autoplay --scene 3 --control <<'EOF'\n"
-        "{\"cmd\":\"step\",\"frames\":2400}\n"
-        "{\"cmd\":\"get\",\"object\":\"_MainConfig\",\"component\":\"MainConfig\",\"field\":\"gameEnd\"}\n"
-        "{\"cmd\":\"step\",\"frames\":360}\n"
-        "{\"cmd\":\"get\",\"object\":\"Main Camera/victoryMainPrefab\",\"component\":\"victoryMainPrefab\","
-        "\"field\":\"step\"}\n"
-        "{\"cmd\":\"prefs\"}\n"
-        "{\"cmd\":\"tap\",\"object\":\"b_receive2\"}\n"
-        "{\"cmd\":\"step\",\"frames\":2}\n"
-        "{\"cmd\":\"prefs\"}\n"
-        "{\"cmd\":\"find\",\"object\":\"b_receive2\"}\n"
-        "{\"cmd\":\"quit\"}\n"
-        "EOF",
-        false);
+    tb::test::RunResult r =
+        tb::test::runGame("--headless --profile " + profile +
+                              " --autoplay --scene 3 --control <<'EOF'\n"
+                              "{\"cmd\":\"step\",\"frames\":2400}\n"
+                              "{\"cmd\":\"get\",\"object\":\"_MainConfig\",\"component\":\"MainConfig\","
+                              "\"field\":\"gameEnd\"}\n"
+                              "{\"cmd\":\"step\",\"frames\":360}\n"
+                              "{\"cmd\":\"get\",\"object\":\"Main "
+                              "Camera/victoryMainPrefab\",\"component\":\"victoryMainPrefab\","
+                              "\"field\":\"step\"}\n"
+                              "{\"cmd\":\"prefs\"}\n"
+                              "{\"cmd\":\"tap\",\"object\":\"b_receive2\"}\n"
+                              "{\"cmd\":\"step\",\"frames\":2}\n"
+                              "{\"cmd\":\"prefs\"}\n"
+                              "{\"cmd\":\"find\",\"object\":\"b_receive2\"}\n"
+                              "{\"cmd\":\"quit\"}\n"
+                              "EOF",
+                          false);
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<json> got = replies(r.out);
     ASSERT_EQ(got.size(), 10u) << r.out;
@@ -54,7 +57,7 @@ TEST(StoryWin, LevelThreeWonShowsTheResultScreenAndPaysTheNextLevelsReward) {
     struct Range {
         const char* key;
         int lo, hi;
-    } ranges[] = {{"gold", 1200, 2400}, {"gem", 3, 7}, {"wood", 6, 12}, {"rock", 6, 12},
+    } ranges[] = {{"gold", 1200, 2400}, {"gem", 3, 7},     {"wood", 6, 12}, {"rock", 6, 12},
                   {"iron", 6, 12},      {"powder", 6, 12}, {"lava", 6, 12}, {"diamond", 6, 12}};
     for (const Range& k : ranges) {
         ASSERT_TRUE(paid.contains(k.key)) << k.key;
