@@ -28,32 +28,38 @@ TEST(StoryWin, LevelThreeWonShowsTheResultScreenAndPaysTheNextLevelsReward) {
     tb::test::TempDir dir;
     const std::string profile = dir.file("profile.db");
     tb::PrefStore::open(profile)->setString("StoryLevel", "3");
+    // The battle is polled for its end, up to 150 s of game time: how long a win takes is the
+    // bots' balance, not this test's business.
+    const int polls = 30;
+    std::string script;
+    for (int i = 0; i < polls; ++i)
+        script +=
+            "{\"cmd\":\"step\",\"frames\":300}\n"
+            "{\"cmd\":\"get\",\"object\":\"_MainConfig\",\"component\":\"MainConfig\",\"field\":\"gameEnd\"}"
+            "\n";
+    script +=
+        "{\"cmd\":\"step\",\"frames\":360}\n"
+        "{\"cmd\":\"get\",\"object\":\"Main Camera/victoryMainPrefab\",\"component\":\"victoryMainPrefab\","
+        "\"field\":\"step\"}\n"
+        "{\"cmd\":\"prefs\"}\n"
+        "{\"cmd\":\"tap\",\"object\":\"b_receive2\"}\n"
+        "{\"cmd\":\"step\",\"frames\":2}\n"
+        "{\"cmd\":\"prefs\"}\n"
+        "{\"cmd\":\"find\",\"object\":\"b_receive2\"}\n"
+        "{\"cmd\":\"quit\"}\n";
     tb::test::RunResult r =
-        tb::test::runGame("--headless --profile " + profile +
-                              " --autoplay --scene 3 --control <<'EOF'\n"
-                              "{\"cmd\":\"step\",\"frames\":2400}\n"
-                              "{\"cmd\":\"get\",\"object\":\"_MainConfig\",\"component\":\"MainConfig\","
-                              "\"field\":\"gameEnd\"}\n"
-                              "{\"cmd\":\"step\",\"frames\":360}\n"
-                              "{\"cmd\":\"get\",\"object\":\"Main "
-                              "Camera/victoryMainPrefab\",\"component\":\"victoryMainPrefab\","
-                              "\"field\":\"step\"}\n"
-                              "{\"cmd\":\"prefs\"}\n"
-                              "{\"cmd\":\"tap\",\"object\":\"b_receive2\"}\n"
-                              "{\"cmd\":\"step\",\"frames\":2}\n"
-                              "{\"cmd\":\"prefs\"}\n"
-                              "{\"cmd\":\"find\",\"object\":\"b_receive2\"}\n"
-                              "{\"cmd\":\"quit\"}\n"
-                              "EOF",
+        tb::test::runGame("--headless --seed 3 --profile " + profile +
+                              " --autoplay --scene 3 --control <<'EOF'\n" + script + "EOF",
                           false);
     ASSERT_EQ(r.status, 0) << r.out;
-    std::vector<json> got = replies(r.out);
-    ASSERT_EQ(got.size(), 10u) << r.out;
-    ASSERT_TRUE(got[1]["value"].get<bool>()) << "the autoplay did not win level 3 in 40 s";
-    EXPECT_EQ(got[3]["value"], 3) << "title, backdrop and amounts all shown after 6 s";
+    std::vector<json> all = replies(r.out);
+    ASSERT_EQ(all.size(), static_cast<size_t>(2 * polls + 8)) << r.out;
+    ASSERT_TRUE(all[2 * polls - 1]["value"].get<bool>()) << "the battle did not end in 150 s";
+    std::vector<json> got(all.begin() + 2 * polls - 2, all.end());  // the last poll, then the checks
+    EXPECT_EQ(got[3]["value"], 3) << "title, backdrop and amounts all shown";
 
     const json& paid = got[4]["prefs"];
-    EXPECT_EQ(paid["StoryLevel"], "4");
+    ASSERT_EQ(paid["StoryLevel"], "4") << "the autoplay lost level 3";
     struct Range {
         const char* key;
         int lo, hi;
