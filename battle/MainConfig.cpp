@@ -18,6 +18,10 @@
 #include "engine/render/UiButton.h"
 #include "engine/render/UiText.h"
 #include "profile/WeaponCollector.h"
+#include "results/GetResources.h"
+#include "results/NewWeaponBonus.h"
+#include "results/NewWeaponBonusScroll.h"
+#include "results/victoryMainPrefab.h"
 
 #include <spdlog/spdlog.h>
 
@@ -276,21 +280,17 @@ Object* MainConfig::putInFrontOfCamera(const PrefabRef& screen, std::string_view
     return copy;
 }
 
-// The reward panel is whichever component pays out on the result screen; until the game has
-// one, a result screen shows and pays nothing.
+// The reward panel of a result screen is the one its root names in victoryMainPrefab.resurces
+// (the class; the member of the same name is the screen to copy).
 void MainConfig::callRewardPanel(Object* screen, std::string_view method, const Value& arg) {
-    Component* panel = nullptr;
-    std::vector<Object*> stack;
-    if (screen) stack.push_back(screen);
-    while (!stack.empty() && !panel) {
-        Object* o = stack.back();
-        stack.pop_back();
-        panel = o->GetComponent("GetResources");
-        for (int i = 0; i < o->childCount(); ++i)
-            if (Object* c = o->child(i)) stack.push_back(c);
-    }
+    auto* root = screen ? screen->GetComponent<::tb::victoryMainPrefab>() : nullptr;
+    Object* holder = root ? root->resurces.get() : nullptr;
+    auto* panel = holder ? holder->GetComponent<GetResources>() : nullptr;
     if (!panel) {
-        spdlog::debug("MainConfig: no reward panel on the result screen; {} is not paid", method);
+        spdlog::warn(
+            "MainConfig: the result screen \"{}\" names no reward panel (victoryMainPrefab.resurces "
+            "with GetResources); {} is not paid",
+            screen ? screen->name() : std::string("(none)"), method);
         return;
     }
     panel->invoke(method, arg);
@@ -309,6 +309,33 @@ void MainConfig::showRewardedVideo(void (MainConfig::*payout)(), std::string_vie
         "");
 }
 
+// A bonus chest plays first: the "Dialog" is activated, and the result screen its bonus names is
+// made and paid now but kept hidden in tempWin until a chest button is pressed.
+Object* MainConfig::holdBackBehindChest() {
+    Object* dialog = victoryMainPrefab.object.get();
+    if (!dialog) {
+        spdlog::warn("MainConfig: the victory screen is a \"Dialog\" that is no scene object; none is shown");
+        return nullptr;
+    }
+    dialog->SetActive(true);
+    TemplateRef endLevel;
+    if (auto* bonus = dialog->GetComponent<NewWeaponBonus>()) endLevel = bonus->endLevelPref;
+    else if (auto* scroll = dialog->GetComponent<NewWeaponBonusScroll>()) endLevel = scroll->endLevelPref;
+    Camera* cam = Camera::main();
+    if (!endLevel || !cam) {
+        spdlog::warn("MainConfig: the \"Dialog\" names no end-of-level screen, or there is no camera");
+        return nullptr;
+    }
+    Object& camObj = cam->gameObject();
+    Object& copy = world().Instantiate(endLevel, camObj.position(), dialog->rotation());
+    copy.setParent(&camObj, true);
+    copy.setLocalPosition({0, 0, 0});
+    copy.setName("victoryMainPrefab");
+    tempWin = &copy;
+    copy.SetActive(false);
+    return &copy;
+}
+
 void MainConfig::Victory() {
     gameEnd = true;
     if (Object* canvas = world().Find("Canvas")) canvas->SetActive(false);
@@ -317,10 +344,7 @@ void MainConfig::Victory() {
         screen = putInFrontOfCamera(victoryMainPrefab, "victoryMainPrefab");
         if (screen) screen->SetActive(true);
     } else {
-        // A bonus chest plays first; the chest's own component names the screen to show after it.
-        if (Object* dialog = victoryMainPrefab.object.get()) dialog->SetActive(true);
-        spdlog::debug("MainConfig: the bonus chest has no end-of-level screen in this build");
-        screen = tempWin.get();
+        screen = holdBackBehindChest();
     }
 
     PrefStore& prefs = world().prefs();
@@ -362,9 +386,13 @@ void MainConfig::Defeat() {
 
 void MainConfig::OnDoubleReward() {
     Object* holder = world().Find("GetResourcesPlayMode");
-    // Each call adds the panel's pending amounts to the profile once more.
-    callRewardPanel(holder, "SetResource");
-    callRewardPanel(holder, "SetResource");
+    if (auto* panel = holder ? holder->GetComponent<GetResources>() : nullptr) {
+        // Each call adds the panel's amounts to the profile once more.
+        panel->SetResource();
+        panel->SetResource();
+    } else {
+        spdlog::warn("MainConfig: no reward panel \"GetResourcesPlayMode\" to pay twice more");
+    }
     world().Destroy(world().Find("b_receive2"));
 }
 

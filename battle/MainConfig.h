@@ -74,6 +74,7 @@ private:
     void pressButton(Object& button);
     void setReleaseControl(bool enabled);
     Object* putInFrontOfCamera(const PrefabRef& screen, std::string_view name);
+    Object* holdBackBehindChest();
     void callRewardPanel(Object* screen, std::string_view method, const Value& arg = {});
     void showRewardedVideo(void (MainConfig::*payout)(), std::string_view payoutName);
     void resumeFromPause();

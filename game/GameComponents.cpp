@@ -22,6 +22,7 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "menu/ChestAnimOpen.h"
 #include "menu/MainMenu.h"
 #include "menu/Menu.h"
 #include "opponents/BOT.h"
@@ -36,6 +37,14 @@
 #include "opponents/weaponUifiller.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
+#include "results/ChestAnimScrollInGame.h"
+#include "results/GetResources.h"
+#include "results/NewWeaponBonus.h"
+#include "results/NewWeaponBonusScroll.h"
+#include "results/ResultScreenCheck.h"
+#include "results/rewardRevive.h"
+#include "results/rewardWeaponInGame.h"
+#include "results/victoryMainPrefab.h"
 
 namespace tb {
 
@@ -86,6 +95,16 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<WeaponCollector>("WeaponCollector");
     addSceneRule(SkinCollector::checkScene);
     addSceneRule(WeaponCollector::checkScene);
+    // results
+    r.add<ChestAnimOpen>("ChestAnimOpen");
+    r.add<ChestAnimScrollInGame>("ChestAnimScrollInGame");
+    r.add<GetResources>("GetResources");
+    r.add<NewWeaponBonus>("NewWeaponBonus");
+    r.add<NewWeaponBonusScroll>("NewWeaponBonusScroll");
+    r.add<rewardRevive>("rewardRevive");
+    r.add<rewardWeaponInGame>("rewardWeaponInGame");
+    r.add<victoryMainPrefab>("victoryMainPrefab");
+    addSceneRule(ResultScreenCheck::checkScene);
 }
 
 }  // namespace tb

@@ -1,0 +1,167 @@
+#include "menu/ChestAnimOpen.h"
+
+#include "engine/content/ObjectBuilder.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/platform/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "profile/WeaponCollector.h"
+#include "profile/WeaponInventory.h"
+#include "results/SceneCall.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tb {
+
+namespace {
+
+SpriteRef pictureOf(const Object& weapon) {
+    Object* picture = weapon.findChild("weap2");
+    auto* sprite = picture ? picture->GetComponent<SpriteRenderer>() : nullptr;
+    return sprite ? sprite->sprite : SpriteRef{};
+}
+
+void logRefresh(const char* what, SceneCall::Outcome outcome, const char* object) {
+    if (outcome != SceneCall::Outcome::Called)
+        spdlog::debug("ChestAnimOpen: {} not refreshed (\"{}\": {})", what, object,
+                      SceneCall::describe(outcome));
+}
+
+}  // namespace
+
+void ChestAnimOpen::Describe(TypeBuilder<ChestAnimOpen>& t) {
+    t.field("ChestAnim", &ChestAnimOpen::ChestAnim)
+        .field("GetResorces", &ChestAnimOpen::GetResorces)
+        .field("GetWeapon", &ChestAnimOpen::GetWeapon)
+        .field("timer", &ChestAnimOpen::timer)
+        .field("chestType", &ChestAnimOpen::chestType)
+        .field("chestAmount", &ChestAnimOpen::chestAmount)
+        .field("step", &ChestAnimOpen::step)
+        .method("SetAmount", &ChestAnimOpen::SetAmount)
+        .method("NewWeapon", &ChestAnimOpen::NewWeapon)
+        .method("NewWeaponBonus", &ChestAnimOpen::NewWeaponBonus)
+        .method("AddWeaponItemHere", &ChestAnimOpen::AddWeaponItemHere);
+}
+
+int ChestAnimOpen::defaultAmount(int chestType) {
+    switch (chestType) {
+        case 1: return 85;
+        case 2: return 5;
+        case 3: return 40;
+        case 4: return 1;
+        case -1: return 15;
+        case -2: return 21;
+        default: return 0;
+    }
+}
+
+void ChestAnimOpen::SetAmount(int am) {
+    if (chestAmount == 0) chestAmount = am;
+}
+
+void ChestAnimOpen::Start() {
+    if (Object* panel = GetResorces.get()) panel->SetActive(false);
+    if (Object* picture = GetWeapon.get()) picture->SetActive(false);
+}
+
+void ChestAnimOpen::Update() {
+    const float dt = world().time().deltaTime;
+    timer += dt;
+    if (timer <= kOpenAfter) return;
+    if (step == 0) {
+        open();
+        step = 1;
+    }
+    if (Object* chest = ChestAnim.get())
+        chest->setPosition(chest->position() - chest->up() * (kSlideSpeed * dt));
+}
+
+void ChestAnimOpen::open() {
+    if (chestType >= 0) {
+        Object* panel = GetResorces.get();
+        if (!panel) {
+            spdlog::warn("ChestAnimOpen: \"{}\" has no resource panel; chest type {} gives nothing",
+                         gameObject().name(), chestType);
+            return;
+        }
+        panel->SetActive(true);
+        static const char* const messages[] = {"RandomCraftSource", "RandomRunes100p", "RandomGem100p",
+                                               "ScrollGet"};
+        if (chestType < 1 || chestType > 4) return;  // type 0: the empty panel
+        if (chestAmount == 0) chestAmount = defaultAmount(chestType);
+        panel->SendMessage(messages[chestType - 1], chestAmount);
+        panel->SendMessage("SetResource");
+        if (chestType == 1)
+            logRefresh(
+                "the craft screen's recipe",
+                SceneCall::invoke(world(), "200.Craft", "mainCraftSystem", "UpdateResourceViewSelected"),
+                "200.Craft");
+        if (chestType == 3 || chestType == 4)
+            logRefresh("the menu's money texts",
+                       SceneCall::invoke(world(), "Menu", "Menu", "SetGoldGem", {Value(0), Value(0)}),
+                       "Menu");
+        return;
+    }
+
+    if (Object* picture = GetWeapon.get()) picture->SetActive(true);
+    switch (chestType) {
+        case -1:
+        case -2:
+            if (chestAmount == 0) chestAmount = defaultAmount(chestType);
+            NewWeapon(chestAmount);
+            break;
+        case -20: NewWeaponBonus(3); break;
+        case -21: NewWeaponBonus(6); break;
+        case -105: NewWeaponBonus(world().random().range(15, 21)); break;
+        case -110: NewWeaponBonus(world().random().range(18, 25)); break;
+        default: spdlog::warn("ChestAnimOpen: chest type {} holds no weapon", chestType);
+    }
+}
+
+void ChestAnimOpen::NewWeapon(int maxWeap) {
+    int numItem = world().random().range(0, maxWeap);
+    // A bound of 21 is the weapon chest of the shop: it never gives one of the first seven.
+    if (maxWeap == 21) numItem = world().random().range(7, 21);
+    showWeapon(numItem);
+    SceneCall::Outcome added = SceneCall::invoke(world(), "Menu", "Menu", "AddWeaponItem", {Value(numItem)});
+    if (added != SceneCall::Outcome::Called)
+        spdlog::warn("ChestAnimOpen: weapon {} is not given: a drawn weapon needs the menu (\"Menu\": {})",
+                     numItem, SceneCall::describe(added));
+}
+
+void ChestAnimOpen::NewWeaponBonus(int maxWeap) {
+    showWeapon(maxWeap);
+    AddWeaponItemHere(maxWeap);
+}
+
+void ChestAnimOpen::AddWeaponItemHere(int numItem) { WeaponInventory(world().prefs()).addFromChest(numItem); }
+
+void ChestAnimOpen::showWeapon(int index) {
+    SpriteRef picture = cataloguePicture(world(), index);
+    Object* holder = GetWeapon.get();
+    auto* sprite = holder ? holder->GetComponent<SpriteRenderer>() : nullptr;
+    if (!sprite || !picture) {
+        spdlog::warn(
+            "ChestAnimOpen: no picture of weapon {} to show (no catalogue entry or no weapon picture)",
+            index);
+        return;
+    }
+    sprite->sprite = picture;
+}
+
+SpriteRef ChestAnimOpen::cataloguePicture(World& world, int index) {
+    WeaponCollector* catalogue = WeaponCollector::find(world);
+    if (!catalogue || index < 0 || index >= catalogue->size()) return {};
+    const PrefabRef& entry = catalogue->Weapons[static_cast<size_t>(index)];
+    if (Object* o = entry.object.get()) return pictureOf(*o);
+    if (!entry.templ.asset) return {};
+    // The template is built, without callbacks, in a world of its own, so nothing of the weapon
+    // runs or appears in the scene just to read its picture.
+    World scratch(world.services());
+    std::vector<ContentProblem> ignored;
+    Object& copy = ObjectBuilder(scratch, &ignored, false)
+                       .instantiate(*entry.templ.asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+    return pictureOf(copy);
+}
+
+}  // namespace tb

@@ -1,0 +1,38 @@
+#include "results/rewardWeaponInGame.h"
+
+#include "battle/MainConfig.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Camera.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tb {
+
+void rewardWeaponInGame::Describe(TypeBuilder<rewardWeaponInGame>&) {}
+
+void rewardWeaponInGame::Start() {
+    Object* holder = world().Find("_MainConfig");
+    MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
+    if (match && match->StoryMode) {
+        PrefStore& prefs = world().prefs();
+        int battles = prefs.getInt("DoWeapRew") + 1;
+        prefs.setInt("DoWeapRew", battles);
+        if (battles > kBattlesBetween) {
+            if (Camera* cam = Camera::main()) {
+                gameObject().setParent(&cam->gameObject(), true);
+                gameObject().setLocalPosition({0, 0, 0});
+            } else {
+                spdlog::warn("rewardWeaponInGame: no camera to show the weapon offer in front of");
+            }
+            prefs.setInt("DoWeapRew", 0);
+            world().time().timeScale = 0;
+            world().Destroy(world().Find("ButtonPause"));
+            return;
+        }
+    }
+    world().Destroy(&gameObject());
+}
+
+}  // namespace tb
