@@ -63,8 +63,15 @@ json resultScreen(const std::string& name, bool defeat) {
               {"children", {{{"name", "title"}}, panelObject("GetResourcesPlayMode", true)}}}}};
 }
 
+// Names are built with += : "W" + std::to_string(i) trips a false overflow warning in this compiler.
+std::string weaponName(int i) {
+    std::string name = "W";
+    name += std::to_string(i);
+    return name;
+}
+
 json weaponTemplate(int i) {
-    std::string name = "W" + std::to_string(i);
+    std::string name = weaponName(i);
     return {{"template", name},
             {"object",
              {{"name", name},
@@ -76,7 +83,7 @@ json weaponTemplate(int i) {
 json scene(const RewardOptions& o) {
     using Dialog = RewardOptions::Dialog;
     json weapons = json::array();
-    for (int i = 0; i < 31; ++i) weapons.push_back({{"template", "W" + std::to_string(i)}});
+    for (int i = 0; i < 31; ++i) weapons.push_back({{"template", weaponName(i)}});
     json objects = json::array();
     objects.push_back({{"name", "Main Camera"},
                        {"position", {0, 0, -10}},
