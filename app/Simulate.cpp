@@ -96,6 +96,7 @@ int runSimulate(const SimulateOptions& o) {
     RuntimeOptions ro;
     ro.contentDir = o.contentDir;
     ro.seed = o.seed;
+    ro.draw = false;
     Runtime rt(ro);
     if (!rt.content().hasScene(o.scene)) {
         std::cerr << "simulate: no scene \"" << o.scene << "\" in " << o.contentDir << "\n";

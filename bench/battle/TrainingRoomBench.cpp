@@ -60,7 +60,7 @@ BENCHMARK(BM_TrainingRoomFrame)->Unit(benchmark::kMicrosecond);
 void BM_TrainingRoomFrameWithoutDrawing(benchmark::State& state) {
     auto rt = fightingRoom();
     World& w = rt->world();
-    w.services().render = nullptr;
+    w.setDrawing(false);
     int frame = 0;
     for (auto _ : state) {
         steer(rt->input(), frame++);

@@ -518,7 +518,7 @@ void World::RunFrame(float dt) {
     }
 
     // 7. drawing
-    if (services_.render) services_.render->draw(*this);
+    if (drawing_ && services_.render) services_.render->draw(*this);
 }
 
 }  // namespace tb

@@ -104,6 +104,10 @@ public:
     // destruction and scene load, drawing. dt is the real length of the frame in seconds.
     void RunFrame(float dt);
     uint64_t frame() const { return time_.frameCount; }
+    // Off: frames end before their drawing step. For runs nobody watches (simulations, speed
+    // benchmarks); the game plays the same either way, and a screenshot still draws. On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
 
     // Used by the content loader: creation without callbacks, then the callbacks for a whole batch.
     Object& createObjectNoCallbacks(std::string name, Object* parent, bool active);
@@ -165,6 +169,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     double accumulator_ = 0;
+    bool drawing_ = true;
     World* previousCurrent_ = nullptr;
 };
 
