@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,11 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldDesc> fields;
     std::vector<MethodDesc> methods;
+    // Whether the class (or a base between it and Component) has its own frame callback; the
+    // frame loop calls only those that do.
+    bool hasUpdate = true;
+    bool hasFixedUpdate = true;
+    bool hasLateUpdate = true;
 
     const FieldDesc* field(std::string_view fieldName) const;
     const MethodDesc* method(std::string_view methodName) const;
@@ -82,6 +88,11 @@ void TypeRegistry::add(std::string name) {
     type->name = std::move(name);
     type->cppType = std::type_index(typeid(T));
     type->create = [] { return std::unique_ptr<Component>(new T()); };
+    // &T::Update names Component's own function exactly when no class on the way overrides it.
+    using Callback = void (Component::*)();
+    type->hasUpdate = !std::is_same_v<decltype(&T::Update), Callback>;
+    type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Callback>;
+    type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Callback>;
     TypeBuilder<T> builder(*type);
     T::Describe(builder);
     insert(std::move(type));

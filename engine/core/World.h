@@ -163,7 +163,13 @@ private:
     std::vector<std::pair<ObjectId, uint32_t>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Delayed> delayed_;
+    // Every component in scene order, and those with each frame callback; rebuilt when objects or
+    // components come or go, so a frame walks them without copying.
     std::vector<Component*> componentList_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> fixedUpdateList_;
+    std::vector<Component*> lateUpdateList_;
+    std::vector<Object*> orderScratch_;
     bool componentListDirty_ = true;
     uint32_t componentSerial_ = 0;
     std::string sceneName_;
