@@ -17,6 +17,8 @@
 namespace tb {
 
 class Component;
+class Collider2D;
+struct Collision2D;
 class LoadContext;
 
 // One declared field of a component. The scene loader, the automation protocol and the content
@@ -47,6 +49,7 @@ struct ComponentType {
     bool hasUpdate = true;
     bool hasFixedUpdate = true;
     bool hasLateUpdate = true;
+    bool hasContactCallbacks = true;   // OnCollisionEnter2D or OnTriggerEnter2D
 
     const FieldDesc* field(std::string_view fieldName) const;
     const MethodDesc* method(std::string_view methodName) const;
@@ -93,6 +96,9 @@ void TypeRegistry::add(std::string name) {
     type->hasUpdate = !std::is_same_v<decltype(&T::Update), Callback>;
     type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Callback>;
     type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Callback>;
+    type->hasContactCallbacks =
+        !std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Component::*)(const Collision2D&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D&)>;
     TypeBuilder<T> builder(*type);
     T::Describe(builder);
     insert(std::move(type));
