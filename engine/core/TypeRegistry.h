@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -40,6 +41,7 @@ struct MethodDesc {
 
 struct ComponentType {
     std::string name;
+    uint32_t index = 0;   // unique among all types made, dense from 1; keys the per-class caches
     std::type_index cppType{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldDesc> fields;
@@ -60,6 +62,10 @@ struct FieldError {
 };
 
 template <class T> class TypeBuilder;
+
+namespace detail {
+uint32_t newComponentTypeIndex();
+}
 
 // The one table that maps content names to component classes.
 class TypeRegistry {
@@ -90,6 +96,7 @@ void TypeRegistry::add(std::string name) {
     auto type = std::make_unique<ComponentType>();
     type->name = std::move(name);
     type->cppType = std::type_index(typeid(T));
+    type->index = detail::newComponentTypeIndex();
     type->create = [] { return std::unique_ptr<Component>(new T()); };
     // &T::Update names Component's own function exactly when no class on the way overrides it.
     using Callback = void (Component::*)();

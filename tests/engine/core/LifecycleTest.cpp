@@ -259,6 +259,24 @@ TEST_F(Lifecycle, InheritedFrameCallbacksRun) {
     }
 }
 
+// A look-up by class finds subclasses too, never a base class, whatever was asked before.
+TEST_F(Lifecycle, GetComponentFindsTheClassAndItsSubclasses) {
+    registerCounters();
+    Object& base = tw.world->CreateObject("Base");
+    base.AddComponent<Probe>();
+    auto* counting = base.AddComponent<CountsFrames>();
+    Object& derived = tw.world->CreateObject("Derived");
+    auto* inheriting = derived.AddComponent<InheritsCounting>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(base.GetComponent<CountsFrames>(), counting);
+        EXPECT_EQ(base.GetComponent<InheritsCounting>(), nullptr);
+        EXPECT_EQ(derived.GetComponent<CountsFrames>(), inheriting);
+        EXPECT_EQ(derived.GetComponent<InheritsCounting>(), inheriting);
+        EXPECT_EQ(derived.GetComponent<Probe>(), nullptr);
+        EXPECT_EQ(base.GetComponentsInChildren<Component>().size(), 2u);
+    }
+}
+
 TEST_F(Lifecycle, SceneLoadReplacesEverythingButPersistentObjects) {
     Object* a = tw.world->Find("A");
     tw.world->DontDestroyOnLoad(a);
