@@ -112,13 +112,12 @@ void BM_ArenaBattleDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaBattleDrawn)->Unit(benchmark::kMicrosecond);
 
-// One physics step per frame and no drawing, to set next to the bare Box2D step below.
+// One physics step per frame and no drawing, to set next to the bare Box2D steps below.
 void BM_ArenaBattleStepFrame(benchmark::State& state) {
     auto rt = arenaBattle();
     World& w = rt->world();
     w.setDrawing(false);
-    for (auto _ : state) rt->frame(w.time().fixedDeltaTime);
-    state.SetItemsProcessed(state.iterations());
+    bench::runFramesAgainstTheirStep(state, w, [&] { rt->frame(w.time().fixedDeltaTime); });
 }
 BENCHMARK(BM_ArenaBattleStepFrame)->Unit(benchmark::kMicrosecond);
 
@@ -131,11 +130,21 @@ void BM_ArenaBattleStepFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaBattleStepFrameDrawn)->Unit(benchmark::kMicrosecond);
 
+// One copy of the brawl stepped bare for as long as the benchmark runs: it calms down.
 void BM_ArenaBattleRawBox2D(benchmark::State& state) {
     auto rt = arenaBattle();
     World& w = rt->world();
     bench::stepBareCopy(state, w);
 }
 BENCHMARK(BM_ArenaBattleRawBox2D)->Unit(benchmark::kMicrosecond);
+
+// Fresh copies of the brawl as it goes on, stepped bare: the yardstick for the frame above.
+void BM_ArenaBattleRawBox2DSameFight(benchmark::State& state) {
+    auto rt = arenaBattle();
+    World& w = rt->world();
+    w.setDrawing(false);
+    bench::stepBareCopiesAlong(state, w, [&] { rt->frame(w.time().fixedDeltaTime); });
+}
+BENCHMARK(BM_ArenaBattleRawBox2DSameFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
