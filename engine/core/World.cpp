@@ -269,10 +269,15 @@ void World::refreshActive(Object& o, bool parentActive, std::vector<Object*>& on
 void World::setActive(Object& o, bool active) {
     if (o.activeSelf_ == active) return;
     o.activeSelf_ = active;
-    refreshAfterReparent(o);
+    // The component lists hold inactive components too: switching leaves them as they are.
+    Object* p = o.parent();
+    std::vector<Object*> on, off;
+    refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
+    applyActivation(on, off);
 }
 
 void World::refreshAfterReparent(Object& o) {
+    componentListDirty_ = true;   // the subtree moved in the scene order
     Object* p = o.parent();
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
@@ -294,7 +299,6 @@ void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off)
         }
         callEnable(*x);
     }
-    componentListDirty_ = true;
 }
 
 void World::callEnable(Object& o) {
