@@ -5,6 +5,16 @@
 // exactly one physics step, each with and without drawing, and as bare Box2D stepping the same
 // bodies and joints.
 //
+// Figures (15-core machine shared with other builds, load 8 to 10; one core by taskset, median of
+// 5), before and after frames stopped drawing in simulations and the frame loop was slimmed:
+//   BM_ArenaBattle                  196 us drawn, 85 game s per wall s  ->  65-70 us, 238-258 game s
+//   BM_ArenaBattleStepFrame         204 us drawn                        ->  78-97 us (drawn: 154 us)
+//   frame over its own Box2D step   1.22                                ->  1.12-1.13
+//   BM_ArenaBattleRawBox2D          33 us: a lone copy calms down, as nobody steers its fighters
+//   BM_ArenaBattleRawBox2DSameFight 60-71 us: the same fight, the fair yardstick
+// The Box2D step of the brawl itself is 85 to 90 % of an undrawn frame, so it, not the engine,
+// caps the game speed of this battle at roughly 300 game seconds per wall second here.
+//
 // TB_ARENA_SHOT=path.png also saves a picture of the brawl after its warm-up, to look at.
 
 #include "bench/support/CopyWorld.h"
