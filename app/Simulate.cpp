@@ -96,6 +96,7 @@ int runSimulate(const SimulateOptions& o) {
     RuntimeOptions ro;
     ro.contentDir = o.contentDir;
     ro.seed = o.seed;
+    ro.draw = false;
     Runtime rt(ro);
     if (!rt.content().hasScene(o.scene)) {
         std::cerr << "simulate: no scene \"" << o.scene << "\" in " << o.contentDir << "\n";
@@ -123,10 +124,12 @@ int runSimulate(const SimulateOptions& o) {
         Outcome outcome = Outcome::Unfinished;
         int deaths = 0;
         // A battle frozen under an offer (time scale 0) is cut off by frame time too.
+        Ref<MainConfig> found;   // looked up by name again only while there is none to read
         while (w.time().time - start < o.maxSeconds &&
                w.time().unscaledTime - startUnscaled < 2 * o.maxSeconds) {
             rt.frame(kFrame);
-            MainConfig* match = matchOf(w);
+            if (!found || !found->gameObject().activeInHierarchy()) found = matchOf(w);
+            MainConfig* match = found.get();
             if (!match) continue;
             deaths = match->deathNum;
             if (match->gameEnd) {

@@ -1,6 +1,6 @@
 // A whole TrainingRoom frame (every component, one fixed physics step, drawing to the null
-// device) next to bare Box2D stepping the same bodies and joints. Items per second are frames
-// per second.
+// device) next to bare Box2D stepping the same bodies and joints, once as a single copy and once
+// as fresh copies of the room as it plays on. Items per second are frames per second.
 
 #include "bench/support/CopyWorld.h"
 #include "engine/core/TypeRegistry.h"
@@ -60,7 +60,7 @@ BENCHMARK(BM_TrainingRoomFrame)->Unit(benchmark::kMicrosecond);
 void BM_TrainingRoomFrameWithoutDrawing(benchmark::State& state) {
     auto rt = fightingRoom();
     World& w = rt->world();
-    w.services().render = nullptr;
+    w.setDrawing(false);
     int frame = 0;
     for (auto _ : state) {
         steer(rt->input(), frame++);
@@ -76,5 +76,18 @@ void BM_TrainingRoomRawBox2D(benchmark::State& state) {
     bench::stepBareCopy(state, w);
 }
 BENCHMARK(BM_TrainingRoomRawBox2D)->Unit(benchmark::kMicrosecond);
+
+// Fresh copies of the room while the player keeps circling, stepped bare.
+void BM_TrainingRoomRawBox2DSameFight(benchmark::State& state) {
+    auto rt = fightingRoom();
+    World& w = rt->world();
+    w.setDrawing(false);
+    int frame = 0;
+    bench::stepBareCopiesAlong(state, w, [&] {
+        steer(rt->input(), frame++);
+        rt->frame(w.time().fixedDeltaTime);
+    });
+}
+BENCHMARK(BM_TrainingRoomRawBox2DSameFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,7 +41,7 @@ void BM_EngineStep_FiveRagdolls(benchmark::State& state) {
     auto rt = makeRuntime();
     World& w = rt->world();
     w.LoadSceneNow("EngineBench");
-    w.services().render = nullptr;   // drawing is not part of a physics step
+    w.setDrawing(false);   // drawing is not part of a physics step
     stir(w);
     for (auto _ : state) w.RunFrame(w.time().fixedDeltaTime);
     state.counters["bodies"] = w.physics().b2().GetBodyCount();
@@ -64,7 +64,7 @@ void BM_TemplateCreateDestroy(benchmark::State& state) {
     w.LoadSceneNow("EngineBench");
     const TemplateAsset* t = rt->content().findTemplate("engine/TenObjects");
     TemplateRef ref{"engine/TenObjects", t};
-    w.services().render = nullptr;
+    w.setDrawing(false);
     for (auto _ : state) {
         Object& o = w.Instantiate(ref, {0, 0, 0}, glm::quat(1, 0, 0, 0));
         w.Destroy(&o);

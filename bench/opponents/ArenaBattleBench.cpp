@@ -1,8 +1,19 @@
 // A five-fighter brawl headless: the training room's arena with the player's fighter and four bot
 // fighters (opponents/BotFighter), every one armed with a roped catalogue weapon and driven by the
-// bot logic (the player's through autoplay's arrangement, a BOT on its body). Measured three ways:
-// game seconds simulated per wall second at the simulation's 1/60 s frame, the cost of a frame of
-// exactly one physics step, and bare Box2D stepping the same bodies and joints.
+// bot logic (the player's through autoplay's arrangement, a BOT on its body). Measured as game
+// seconds simulated per wall second at the simulation's 1/60 s frame, as the cost of a frame of
+// exactly one physics step, each with and without drawing, and as bare Box2D stepping the same
+// bodies and joints.
+//
+// Figures (15-core machine shared with other builds, load 8 to 10; one core by taskset, median of
+// 5), before and after frames stopped drawing in simulations and the frame loop was slimmed:
+//   BM_ArenaBattle                  196 us drawn, 85 game s per wall s  ->  65-70 us, 238-258 game s
+//   BM_ArenaBattleStepFrame         204 us drawn                        ->  78-97 us (drawn: 154 us)
+//   frame over its own Box2D step   1.22                                ->  1.12-1.13
+//   BM_ArenaBattleRawBox2D          33 us: a lone copy calms down, as nobody steers its fighters
+//   BM_ArenaBattleRawBox2DSameFight 60-71 us: the same fight, the fair yardstick
+// The Box2D step of the brawl itself is 85 to 90 % of an undrawn frame, so it, not the engine,
+// caps the game speed of this battle at roughly 300 game seconds per wall second here.
 //
 // TB_ARENA_SHOT=path.png also saves a picture of the brawl after its warm-up, to look at.
 
@@ -88,8 +99,10 @@ std::unique_ptr<Runtime> arenaBattle() {
     return rt;
 }
 
+// Game speed as the simulate command plays it: no drawing.
 void BM_ArenaBattle(benchmark::State& state) {
     auto rt = arenaBattle();
+    rt->world().setDrawing(false);
     for (auto _ : state) rt->frame(kFrame);
     state.SetItemsProcessed(state.iterations());
     state.counters["game_s_per_wall_s"] =
@@ -99,30 +112,49 @@ void BM_ArenaBattle(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaBattle)->Unit(benchmark::kMicrosecond);
 
-// One physics step per frame, to set next to the bare Box2D step below.
+// The same with every frame drawn to the null device, as a headless game with a screen would.
+void BM_ArenaBattleDrawn(benchmark::State& state) {
+    auto rt = arenaBattle();
+    for (auto _ : state) rt->frame(kFrame);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ArenaBattleDrawn)->Unit(benchmark::kMicrosecond);
+
+// One physics step per frame and no drawing, to set next to the bare Box2D steps below.
 void BM_ArenaBattleStepFrame(benchmark::State& state) {
     auto rt = arenaBattle();
     World& w = rt->world();
-    for (auto _ : state) rt->frame(w.time().fixedDeltaTime);
-    state.SetItemsProcessed(state.iterations());
+    w.setDrawing(false);
+    bench::runFramesAgainstTheirStep(state, w, [&] { rt->frame(w.time().fixedDeltaTime); });
 }
 BENCHMARK(BM_ArenaBattleStepFrame)->Unit(benchmark::kMicrosecond);
 
-// The same without drawing: the components and the physics step on their own.
-void BM_ArenaBattleStepFrameWithoutDrawing(benchmark::State& state) {
+// The same frame drawn to the null device.
+void BM_ArenaBattleStepFrameDrawn(benchmark::State& state) {
     auto rt = arenaBattle();
     World& w = rt->world();
-    w.services().render = nullptr;
     for (auto _ : state) rt->frame(w.time().fixedDeltaTime);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ArenaBattleStepFrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaBattleStepFrameDrawn)->Unit(benchmark::kMicrosecond);
 
+// One copy of the brawl stepped bare for as long as the benchmark runs: it calms down.
 void BM_ArenaBattleRawBox2D(benchmark::State& state) {
     auto rt = arenaBattle();
     World& w = rt->world();
     bench::stepBareCopy(state, w);
 }
 BENCHMARK(BM_ArenaBattleRawBox2D)->Unit(benchmark::kMicrosecond);
+
+// Fresh copies of the brawl as it goes on, stepped bare: the yardstick for the frame above.
+void BM_ArenaBattleRawBox2DSameFight(benchmark::State& state) {
+    auto rt = arenaBattle();
+    World& w = rt->world();
+    w.setDrawing(false);
+    bench::stepBareCopiesAlong(state, w, [&] { rt->frame(w.time().fixedDeltaTime); });
+}
+BENCHMARK(BM_ArenaBattleRawBox2DSameFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

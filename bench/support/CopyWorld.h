@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -88,6 +90,51 @@ inline void stepBareCopy(benchmark::State& state, tb::World& w) {
     state.SetItemsProcessed(state.iterations());
     state.counters["bodies"] = raw->GetBodyCount();
     state.counters["joints"] = raw->GetJointCount();
+}
+
+// Bare Box2D over the same fight: a copy left to itself settles, as nobody steers its fighters,
+// and a settled world steps two to three times faster than the brawl it came from. So the game
+// plays on untimed (advance() is one fixed step of it) and every few steps a fresh copy is made
+// and stepped bare; the first step of each copy, which makes the contacts the game's world already
+// had, is not timed either.
+template <class Advance>
+void stepBareCopiesAlong(benchmark::State& state, tb::World& w, Advance advance) {
+    constexpr int kSpan = 10;
+    const float dt = w.time().fixedDeltaTime;
+    const int vel = w.physics().velocityIterations, pos = w.physics().positionIterations;
+    auto raw = copyWorld(w.physics().b2());
+    raw->Step(dt, vel, pos);
+    int left = kSpan;
+    for (auto _ : state) {
+        if (--left == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < kSpan; ++i) advance();
+            raw = copyWorld(w.physics().b2());
+            raw->Step(dt, vel, pos);
+            left = kSpan;
+            state.ResumeTiming();
+        }
+        raw->Step(dt, vel, pos);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["bodies"] = raw->GetBodyCount();
+}
+
+// The engine's frames as long as the benchmark runs, with the share its own Box2D step takes:
+// box2d_us is that step's mean length, frame_over_box2d the whole frame against it.
+template <class Frame>
+void runFramesAgainstTheirStep(benchmark::State& state, tb::World& w, Frame frame) {
+    double box2dMs = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        frame();
+        box2dMs += w.physics().b2().GetProfile().step;
+    }
+    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.SetItemsProcessed(state.iterations());
+    double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["box2d_us"] = box2dMs * 1000 / n;
+    state.counters["frame_over_box2d"] = box2dMs > 0 ? wallMs / box2dMs : 0;
 }
 
 }  // namespace tb::bench

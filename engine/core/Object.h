@@ -124,11 +124,14 @@ Ref<T>::Ref(T* component) {
     }
 }
 
+namespace detail {
+template <class T> bool isA(const Component& c);
+}
+
 template <class T>
 T* Object::GetComponent() const {
     for (auto& c : components_)
-        if (!c->removed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (!c->removed_ && detail::isA<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
 }
 
@@ -154,8 +157,7 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
     for (auto& c : components_)
-        if (!c->removed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (!c->removed_ && detail::isA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     for (int i = 0; i < childCount(); ++i)
         if (Object* c = child(i)) {
             auto sub = c->GetComponentsInChildren<T>(includeInactive);
@@ -169,6 +171,19 @@ std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
 #include "engine/core/TypeRegistry.h"
 
 namespace tb {
+namespace detail {
+// Whether components of c's type are a T: worked out by one dynamic_cast per type and class, then
+// remembered, so a look-up by class costs no cast for each component it passes over.
+template <class T>
+bool isA(const Component& c) {
+    static std::vector<signed char> known;   // by ComponentType::index: -1 not yet known
+    uint32_t i = c.type().index;
+    if (i >= known.size()) known.resize(i + 1, -1);
+    if (known[i] < 0) known[i] = dynamic_cast<const T*>(&c) != nullptr;
+    return known[i] == 1;
+}
+}  // namespace detail
+
 template <class T>
 T* Object::AddComponent() {
     return static_cast<T*>(addComponentOfType(TypeRegistry::global().of<T>(), true));

@@ -22,6 +22,11 @@ TypeRegistry& TypeRegistry::global() {
     return registry;
 }
 
+uint32_t detail::newComponentTypeIndex() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
 void TypeRegistry::insert(std::unique_ptr<ComponentType> type) {
     if (byName_.count(type->name)) throw std::logic_error("component type registered twice: " + type->name);
     byCpp_[type->cppType] = type.get();

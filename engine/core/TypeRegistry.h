@@ -4,11 +4,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,8 @@
 namespace tb {
 
 class Component;
+class Collider2D;
+struct Collision2D;
 class LoadContext;
 
 // One declared field of a component. The scene loader, the automation protocol and the content
@@ -37,10 +41,17 @@ struct MethodDesc {
 
 struct ComponentType {
     std::string name;
+    uint32_t index = 0;   // unique among all types made, dense from 1; keys the per-class caches
     std::type_index cppType{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldDesc> fields;
     std::vector<MethodDesc> methods;
+    // Whether the class (or a base between it and Component) has its own frame callback; the
+    // frame loop calls only those that do.
+    bool hasUpdate = true;
+    bool hasFixedUpdate = true;
+    bool hasLateUpdate = true;
+    bool hasContactCallbacks = true;   // OnCollisionEnter2D or OnTriggerEnter2D
 
     const FieldDesc* field(std::string_view fieldName) const;
     const MethodDesc* method(std::string_view methodName) const;
@@ -51,6 +62,10 @@ struct FieldError {
 };
 
 template <class T> class TypeBuilder;
+
+namespace detail {
+uint32_t newComponentTypeIndex();
+}
 
 // The one table that maps content names to component classes.
 class TypeRegistry {
@@ -81,7 +96,16 @@ void TypeRegistry::add(std::string name) {
     auto type = std::make_unique<ComponentType>();
     type->name = std::move(name);
     type->cppType = std::type_index(typeid(T));
+    type->index = detail::newComponentTypeIndex();
     type->create = [] { return std::unique_ptr<Component>(new T()); };
+    // &T::Update names Component's own function exactly when no class on the way overrides it.
+    using Callback = void (Component::*)();
+    type->hasUpdate = !std::is_same_v<decltype(&T::Update), Callback>;
+    type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Callback>;
+    type->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Callback>;
+    type->hasContactCallbacks =
+        !std::is_same_v<decltype(&T::OnCollisionEnter2D), void (Component::*)(const Collision2D&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D&)>;
     TypeBuilder<T> builder(*type);
     T::Describe(builder);
     insert(std::move(type));

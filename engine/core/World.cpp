@@ -269,10 +269,15 @@ void World::refreshActive(Object& o, bool parentActive, std::vector<Object*>& on
 void World::setActive(Object& o, bool active) {
     if (o.activeSelf_ == active) return;
     o.activeSelf_ = active;
-    refreshAfterReparent(o);
+    // The component lists hold inactive components too: switching leaves them as they are.
+    Object* p = o.parent();
+    std::vector<Object*> on, off;
+    refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
+    applyActivation(on, off);
 }
 
 void World::refreshAfterReparent(Object& o) {
+    componentListDirty_ = true;   // the subtree moved in the scene order
     Object* p = o.parent();
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
@@ -294,7 +299,6 @@ void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off)
         }
         callEnable(*x);
     }
-    componentListDirty_ = true;
 }
 
 void World::callEnable(Object& o) {
@@ -437,17 +441,32 @@ void World::Invoke(Component* owner, float delay, bool realtime, std::function<v
 
 void World::rebuildComponentList() {
     componentList_.clear();
-    for (Object* o : sceneOrder())
-        for (auto& c : o->components_) componentList_.push_back(c.get());
+    updateList_.clear();
+    fixedUpdateList_.clear();
+    lateUpdateList_.clear();
+    orderScratch_.clear();
+    for (auto id : roots_)
+        if (Object* o = resolve(id)) collectTree(*o, orderScratch_);
+    for (Object* o : orderScratch_)
+        for (auto& c : o->components_) {
+            Component* raw = c.get();
+            componentList_.push_back(raw);
+            if (raw->type_->hasUpdate) updateList_.push_back(raw);
+            if (raw->type_->hasFixedUpdate) fixedUpdateList_.push_back(raw);
+            if (raw->type_->hasLateUpdate) lateUpdateList_.push_back(raw);
+        }
     componentListDirty_ = false;
 }
 
+// The lists are walked by index up to the length they had on entry: a callback may add objects or
+// components (they wait for the next rebuild), but nothing rebuilds a list while it is walked.
 void World::runFixedStep() {
     physics_->step(time_.fixedDeltaTime);
     if (componentListDirty_) rebuildComponentList();
-    auto list = componentList_;
-    for (Component* c : list)
+    for (size_t i = 0, n = fixedUpdateList_.size(); i < n; ++i) {
+        Component* c = fixedUpdateList_[i];
         if (c->isActiveAndEnabled() && c->started_) c->FixedUpdate();
+    }
     physics_->deliverContacts();
 }
 
@@ -465,14 +484,17 @@ void World::RunFrame(float dt) {
 
     // 2. Start (for components made before this frame), then Update
     if (componentListDirty_) rebuildComponentList();
-    std::vector<Component*> list = componentList_;
-    for (Component* c : list)
+    for (size_t i = 0, n = componentList_.size(); i < n; ++i) {
+        Component* c = componentList_[i];
         if (!c->started_ && c->createdFrame_ < time_.frameCount && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
-    for (Component* c : list)
+    }
+    for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+        Component* c = updateList_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
 
     // 3. fixed physics steps with their contact callbacks; none while time stands still
     accumulator_ += time_.deltaTime;
@@ -486,9 +508,10 @@ void World::RunFrame(float dt) {
 
     // 4. LateUpdate: cameras follow here
     if (componentListDirty_) rebuildComponentList();
-    list = componentList_;
-    for (Component* c : list)
+    for (size_t i = 0, n = lateUpdateList_.size(); i < n; ++i) {
+        Component* c = lateUpdateList_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
 
     // 5. delayed routines whose wait is over
     if (!delayed_.empty()) {
@@ -518,7 +541,7 @@ void World::RunFrame(float dt) {
     }
 
     // 7. drawing
-    if (services_.render) services_.render->draw(*this);
+    if (drawing_ && services_.render) services_.render->draw(*this);
 }
 
 }  // namespace tb

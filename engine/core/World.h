@@ -104,6 +104,10 @@ public:
     // destruction and scene load, drawing. dt is the real length of the frame in seconds.
     void RunFrame(float dt);
     uint64_t frame() const { return time_.frameCount; }
+    // Off: frames end before their drawing step. For runs nobody watches (simulations, speed
+    // benchmarks); the game plays the same either way, and a screenshot still draws. On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
 
     // Used by the content loader: creation without callbacks, then the callbacks for a whole batch.
     Object& createObjectNoCallbacks(std::string name, Object* parent, bool active);
@@ -159,12 +163,19 @@ private:
     std::vector<std::pair<ObjectId, uint32_t>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Delayed> delayed_;
+    // Every component in scene order, and those with each frame callback; rebuilt when objects or
+    // components come or go, so a frame walks them without copying.
     std::vector<Component*> componentList_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> fixedUpdateList_;
+    std::vector<Component*> lateUpdateList_;
+    std::vector<Object*> orderScratch_;
     bool componentListDirty_ = true;
     uint32_t componentSerial_ = 0;
     std::string sceneName_;
     std::string pendingScene_;
     double accumulator_ = 0;
+    bool drawing_ = true;
     World* previousCurrent_ = nullptr;
 };
 

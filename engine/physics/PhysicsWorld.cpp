@@ -111,14 +111,16 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::deliverContacts() {
-    auto contacts = std::move(contacts_);
-    contacts_.clear();
+    // The step's contacts change places with last step's emptied list, which keeps its room.
+    std::vector<Contact>& contacts = delivering_;
+    contacts.clear();
+    contacts.swap(contacts_);
     auto deliver = [](Object& to, Collider2D& self, Collider2D& other, const Contact& c, bool sensor, glm::vec2 rel) {
         if (!to.activeInHierarchy()) return;
         size_t n = to.components().size();
         for (size_t i = 0; i < n && i < to.components().size(); ++i) {
             Component* comp = to.components()[i].get();
-            if (!comp->isActiveAndEnabled()) continue;
+            if (!comp->type().hasContactCallbacks || !comp->isActiveAndEnabled()) continue;
             if (sensor) {
                 comp->OnTriggerEnter2D(other);
             } else {

@@ -78,6 +78,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> staticColliders_;
     std::vector<Contact> contacts_;
+    std::vector<Contact> delivering_;
 };
 
 }  // namespace tb

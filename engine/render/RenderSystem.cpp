@@ -37,20 +37,23 @@ void DrawContext::screenQuad(uint32_t texture, glm::vec2 tl, glm::vec2 sz, Color
 
 void DrawContext::screenCircle(glm::vec2 c, float r, Color color) const {
     if (r <= 0.2f) return;
-    int n = std::clamp(static_cast<int>(r * 0.8f), 10, 48);
-    std::vector<Vertex> v;
-    std::vector<int> idx;
-    v.push_back({c.x, c.y, color, 0.5f, 0.5f});
+    constexpr int kMaxSegments = 48;
+    int n = std::clamp(static_cast<int>(r * 0.8f), 10, kMaxSegments);
+    // On the stack: particles draw many small circles every frame.
+    Vertex v[kMaxSegments + 2];
+    int idx[3 * kMaxSegments];
+    int nv = 0, ni = 0;
+    v[nv++] = {c.x, c.y, color, 0.5f, 0.5f};
     for (int i = 0; i <= n; ++i) {
         float a = static_cast<float>(i) / static_cast<float>(n) * 6.2831853f;
-        v.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r, color, 0.5f, 0.5f});
+        v[nv++] = {c.x + std::cos(a) * r, c.y + std::sin(a) * r, color, 0.5f, 0.5f};
         if (i > 0) {
-            idx.push_back(0);
-            idx.push_back(i);
-            idx.push_back(i + 1);
+            idx[ni++] = 0;
+            idx[ni++] = i;
+            idx[ni++] = i + 1;
         }
     }
-    device.drawTriangles(0, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    device.drawTriangles(0, v, nv, idx, ni);
 }
 
 void DrawContext::worldLine(const std::vector<glm::vec3>& pts, float w0, float w1, Color a, Color b, bool loop) const {
@@ -62,6 +65,8 @@ void DrawContext::worldLine(const std::vector<glm::vec3>& pts, float w0, float w
     };
     std::vector<Vertex> v;
     std::vector<int> idx;
+    v.reserve(4 * segs);
+    idx.reserve(6 * segs);
     for (size_t i = 0; i < segs; ++i) {
         float t0 = static_cast<float>(i) / static_cast<float>(segs), t1 = static_cast<float>(i + 1) / static_cast<float>(segs);
         glm::vec2 p = toScreen(pts[i]), q = toScreen(pts[(i + 1) % n]);

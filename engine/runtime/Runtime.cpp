@@ -62,6 +62,7 @@ Runtime::Runtime(const RuntimeOptions& o) : options_(o) {
     s.render = render_.get();
     s.content = content_.get();
     world_ = std::make_unique<World>(s);
+    world_->setDrawing(o.draw);
     RenderSystem* rs = render_.get();
     world_->physics().drawOrderOf = [rs](const Object& obj) { return rs->drawOrderOf(obj); };
 }

@@ -34,6 +34,7 @@ struct RuntimeOptions {
     bool vsync = true;
     bool softwareRenderer = false;
     bool realAudio = false;          // the SDL mixer, else the null device
+    bool draw = true;                // false: frames skip drawing (simulations); screenshots still draw
 };
 
 // Everything one running game needs, put together: content, profile, clock, random, input,

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Random.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "tests/support/GameRuntime.h"
 
@@ -22,11 +23,17 @@ uint64_t fnv(uint64_t h, const void* data, size_t n) {
     return h;
 }
 
-uint64_t playAndHash(uint64_t seed) {
+struct Played {
+    uint64_t hash;
+    uint64_t framesDrawn;
+};
+
+Played play(uint64_t seed, const char* scene, bool drawing) {
     auto game = test::makeGameRuntime(seed);
     Runtime& rt = *game;
     World& w = rt.world();
-    w.LoadSceneNow("EngineBench");
+    w.setDrawing(drawing);
+    w.LoadSceneNow(scene);
     // The seed decides every body's first push; the input script is the same for all seeds.
     for (Object* obj : w.sceneOrder())
         if (auto* rb = obj->GetComponent<Rigidbody2D>())
@@ -43,8 +50,10 @@ uint64_t playAndHash(uint64_t seed) {
             float s[4] = {rb->position().x, rb->position().y, rb->velocity().x, rb->velocity().y};
             h = fnv(h, s, sizeof s);
         }
-    return h;
+    return {h, rt.render().framesDrawn()};
 }
+
+uint64_t playAndHash(uint64_t seed) { return play(seed, "EngineBench", true).hash; }
 
 TEST(Determinism, SameSeedSameGame) {
     for (uint64_t seed : {1ull, 2ull, 99ull}) EXPECT_EQ(playAndHash(seed), playAndHash(seed)) << seed;
@@ -59,6 +68,21 @@ TEST(Determinism, GoldenHashes) {
         uint64_t hash;
     } cases[] = {{1, 16587221198322298224ull}, {2, 11043283850125457086ull}, {99, 6877088020155045854ull}};
     for (auto& c : cases) EXPECT_EQ(playAndHash(c.seed), c.hash) << "seed " << c.seed;
+}
+
+// Simulations run without drawing; what they find must hold for the game people watch.
+TEST(Determinism, DrawingDoesNotChangeTheGame) {
+    struct Case {
+        const char* scene;
+        uint64_t seed;
+    } cases[] = {{"EngineBench", 1}, {"TrainingRoom", 1}, {"TrainingRoom", 2}};
+    for (auto& c : cases) {
+        Played drawn = play(c.seed, c.scene, true);
+        Played undrawn = play(c.seed, c.scene, false);
+        EXPECT_EQ(drawn.hash, undrawn.hash) << c.scene << " seed " << c.seed;
+        EXPECT_EQ(drawn.framesDrawn, 300u) << c.scene;
+        EXPECT_EQ(undrawn.framesDrawn, 0u) << c.scene;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TestContent.h"
@@ -10,6 +11,27 @@ using namespace tb;
 using tb::test::Probe;
 
 namespace {
+
+// Frame callbacks declared on a base class, and a subclass that declares none of its own.
+class CountsFrames : public Component {
+public:
+    static void Describe(TypeBuilder<CountsFrames>&) {}
+    void FixedUpdate() override { ++steps; }
+    void LateUpdate() override { ++lates; }
+    int steps = 0;
+    int lates = 0;
+};
+
+class InheritsCounting : public CountsFrames {
+public:
+    static void Describe(TypeBuilder<InheritsCounting>&) {}
+};
+
+void registerCounters() {
+    TypeRegistry& r = TypeRegistry::global();
+    if (!r.find("CountsFrames")) r.add<CountsFrames>("CountsFrames");
+    if (!r.find("InheritsCounting")) r.add<InheritsCounting>("InheritsCounting");
+}
 
 class Lifecycle : public ::testing::Test {
 protected:
@@ -217,6 +239,42 @@ TEST_F(Lifecycle, FrameOrderIsUpdateThenFixedStepsThenLateUpdate) {
     for (auto& e : Probe::log())
         if (e.rfind("a:", 0) == 0) a.push_back(e);
     EXPECT_EQ(a, (std::vector<std::string>{"a:Update", "a:FixedUpdate", "a:LateUpdate"}));
+}
+
+// The frame loop calls only the callbacks a class has; one it inherits counts as its own.
+TEST_F(Lifecycle, InheritedFrameCallbacksRun) {
+    registerCounters();
+    struct Case {
+        const char* type;
+    } cases[] = {{"CountsFrames"}, {"InheritsCounting"}};
+    for (auto& c : cases) {
+        Object& o = tw.world->CreateObject(c.type);
+        auto* counter = static_cast<CountsFrames*>(o.AddComponent(c.type));
+        ASSERT_NE(counter, nullptr) << c.type;
+        tw.frames(1);
+        counter->steps = counter->lates = 0;
+        tw.frames(60);
+        EXPECT_EQ(counter->steps, 50) << c.type;
+        EXPECT_EQ(counter->lates, 60) << c.type;
+    }
+}
+
+// A look-up by class finds subclasses too, never a base class, whatever was asked before.
+TEST_F(Lifecycle, GetComponentFindsTheClassAndItsSubclasses) {
+    registerCounters();
+    Object& base = tw.world->CreateObject("Base");
+    base.AddComponent<Probe>();
+    auto* counting = base.AddComponent<CountsFrames>();
+    Object& derived = tw.world->CreateObject("Derived");
+    auto* inheriting = derived.AddComponent<InheritsCounting>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(base.GetComponent<CountsFrames>(), counting);
+        EXPECT_EQ(base.GetComponent<InheritsCounting>(), nullptr);
+        EXPECT_EQ(derived.GetComponent<CountsFrames>(), inheriting);
+        EXPECT_EQ(derived.GetComponent<InheritsCounting>(), inheriting);
+        EXPECT_EQ(derived.GetComponent<Probe>(), nullptr);
+        EXPECT_EQ(base.GetComponentsInChildren<Component>().size(), 2u);
+    }
 }
 
 TEST_F(Lifecycle, SceneLoadReplacesEverythingButPersistentObjects) {
