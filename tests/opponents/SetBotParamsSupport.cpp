@@ -122,8 +122,13 @@ void BotWorld::addTemplate(const std::string& name, const json& object) {
 World& BotWorld::start(const json& objects) {
     json weapons = json::array(), prices = json::array();
     for (int i = 0; i < weapons_; ++i) {
-        std::string name = "w/W" + std::to_string(i);
-        addTemplate(name, {{"name", "W" + std::to_string(i)},
+        // Appended rather than "w/W" + std::to_string(i), which trips a false overflow warning here.
+        const std::string index = std::to_string(i);
+        std::string name = "w/W";
+        name += index;
+        std::string objectName = "W";
+        objectName += index;
+        addTemplate(name, {{"name", objectName},
                            {"components",
                             {{{"type", "Rigidbody2D"}},
                              {{"type", "WeaponMain"}, {"weaponName", std::to_string(i)}, {"damage", 1}}}}});
