@@ -153,13 +153,7 @@ World& BattleWorld::start(const BattleOptions& options) {
         tw.write("scenes/" + std::to_string(level) + ".json",
                  json{{"scene", std::to_string(level)}, {"objects", json::array()}}.dump());
     tw.write("scenes/Fight.json", scene(options).dump(1));
-    World& w = tw.start();
-    if (!tw.problems.empty()) throw std::runtime_error(tw.problems.front().toString());
-    w.services().prefs = prefs_.get();
-    w.services().random = &random_;
-    w.time().timeScale = 1;
-    if (!w.LoadSceneNow("Fight")) throw std::runtime_error("the fixture scene did not load");
-    return w;
+    return tw.startScene("Fight", prefs_.get(), &random_);
 }
 
 Object& BattleWorld::find(const std::string& path) {

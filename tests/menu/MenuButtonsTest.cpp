@@ -190,14 +190,8 @@ TEST(MenuButtons, EveryButtonDoesWhatItsRowSays) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
         MenuWorld m;
+        m.returning({"1", "3;4", 4, "3", 500, 100});
         PrefStore& p = m.prefs();
-        p.setInt("firstStart", 1);
-        p.setString("StoryLevel", "1");
-        p.setString("items", "3;4");
-        p.setInt("lastItem", 4);
-        p.setString("weapon", "3");
-        p.setInt("gold", 500);
-        p.setInt("gem", 100);
         m.start();
         m.frames(1);
         if (row.before) row.before(m);

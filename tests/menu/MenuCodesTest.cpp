@@ -72,14 +72,8 @@ TEST(MenuCodes, EachCodeActsAsWrittenAndTheGiftsOnlyOnce) {
     };
     for (const Case& c : cases) {
         MenuWorld m;
+        m.returning({"5", "1", 1, "1", 100, 1});
         PrefStore& p = m.prefs();
-        p.setInt("firstStart", 1);
-        p.setString("StoryLevel", "5");
-        p.setString("items", "1");
-        p.setInt("lastItem", 1);
-        p.setString("weapon", "1");
-        p.setInt("gold", 100);
-        p.setInt("gem", 1);
         for (const char* k : kCraft) p.setInt(k, 7);
         m.start();
         m.frames(1);

@@ -161,4 +161,15 @@ void MenuWorld::visit(const std::string& scene) {
     frames(1);
 }
 
+void MenuWorld::returning(const ReturningPlayer& player) {
+    PrefStore& p = prefs();
+    p.setInt("firstStart", 1);
+    p.setString("StoryLevel", player.level);
+    p.setString("items", player.items);
+    p.setInt("lastItem", player.lastItem);
+    p.setString("weapon", player.weapon);
+    p.setInt("gold", player.gold);
+    p.setInt("gem", player.gem);
+}
+
 }  // namespace tb::test

@@ -23,6 +23,16 @@ class Menu;
 
 namespace tb::test {
 
+// A profile that has been through the first start: what a player coming back brings.
+struct ReturningPlayer {
+    std::string level = "1";
+    std::string items = "1";
+    int lastItem = 1;
+    std::string weapon = "1";
+    int gold = 0;
+    int gem = 0;
+};
+
 struct MenuOptions {
     // The text of content/settings/codes.json; empty writes no file at all.
     std::string codes = defaultCodes();
@@ -40,6 +50,8 @@ public:
     PrefStore& prefs() { return *prefs_; }
     Clock& clock() { return clock_; }
     Menu& menu();
+    // Writes a returning player's profile; call before start().
+    void returning(const ReturningPlayer& player);
     Object& find(const std::string& path);
     bool exists(const std::string& path) { return world().FindAny(path) != nullptr; }
     void frames(int n = 1, float dt = 1.f / 60) { tw.frames(n, dt); }

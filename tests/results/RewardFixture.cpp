@@ -135,13 +135,7 @@ RewardWorld::RewardWorld(uint64_t seed) : prefs_(PrefStore::inMemory()), random_
 
 World& RewardWorld::start(const RewardOptions& options) {
     writeContent(options);
-    World& w = tw.start();
-    if (!tw.problems.empty()) throw std::runtime_error(tw.problems.front().toString());
-    w.services().prefs = prefs_.get();
-    w.services().random = &random_;
-    w.time().timeScale = 1;
-    if (!w.LoadSceneNow("Fight")) throw std::runtime_error("the fixture scene did not load");
-    return w;
+    return tw.startScene("Fight", prefs_.get(), &random_);
 }
 
 void RewardWorld::writeContent(const RewardOptions& options) {

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <atomic>
+#include <stdexcept>
 #include <random>
 #include <unistd.h>
 
@@ -39,6 +40,16 @@ World& TestWorld::start() {
     s.input = &input;
     world = std::make_unique<World>(s);
     return *world;
+}
+
+World& TestWorld::startScene(const std::string& scene, PrefStore* prefs, Random* random) {
+    World& w = start();
+    if (!problems.empty()) throw std::runtime_error(problems.front().toString());
+    w.services().prefs = prefs;
+    w.services().random = random;
+    w.time().timeScale = 1;
+    if (!w.LoadSceneNow(scene)) throw std::runtime_error("the fixture scene \"" + scene + "\" did not load");
+    return w;
 }
 
 void TestWorld::frames(int n, float dt) {

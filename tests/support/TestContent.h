@@ -38,6 +38,9 @@ struct TestWorld {
     void write(const std::string& rel, const std::string& text) { dir.write(rel, text); }
     // Loads the content written so far and makes a fresh world over it.
     World& start();
+    // start(), then the fixture's scene with this profile and random generator at time scale 1;
+    // any content problem or a scene that does not load is a broken fixture and throws.
+    World& startScene(const std::string& scene, PrefStore* prefs, Random* random);
     void frames(int n, float dt = 1.f / 60);
 };
 
