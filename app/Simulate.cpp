@@ -4,6 +4,10 @@
 #include "battle/MainConfig.h"
 #include "engine/content/ContentDb.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
@@ -32,6 +36,33 @@ MainConfig* matchOf(World& w) {
     return o ? o->GetComponent<MainConfig>() : nullptr;
 }
 
+// Offers (a revive, a free weapon) stop the battle until one of their buttons answers. The
+// autoplaying player turns them down with a tap, so a simulated battle is decided by the fight.
+void declineOffers(World& w) {
+    if (w.time().timeScale != 0) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    for (const char* name : {"b_notNeedRevive", "b_notNeed"}) {
+        Object* button = w.Find(name);
+        auto* collider = button ? button->GetComponent<Collider2D>() : nullptr;
+        if (!collider) continue;
+        w.physics().syncTransforms();
+        glm::vec2 p = cam->worldToScreen(glm::vec3(collider->worldCenter(), 0));
+        w.input().pointerDown(p);
+        w.input().pointerUp(p);
+        return;
+    }
+}
+
+void keepDecliningOffers(World* w, Component* owner) {
+    w->Invoke(owner, 0.5f, true, [w, ref = Ref<Component>(owner)] {
+        if (Component* self = ref.get()) {
+            declineOffers(*w);
+            keepDecliningOffers(w, self);
+        }
+    });
+}
+
 void attachAutoplay(World& w, int difficulty) {
     Object* body = w.Find("HERO/_BodyMain");
     if (!body || body->GetComponent<BOT>()) return;
@@ -41,6 +72,7 @@ void attachAutoplay(World& w, int difficulty) {
     if (!pivot) spdlog::warn("autoplay: no template \"{}\"; the player's bot cannot attack", kPivotTemplate);
     bot->movePivot.templ = TemplateRef{kPivotTemplate, pivot};
     World* world = &w;
+    keepDecliningOffers(world, bot);
     w.Invoke(bot, kStartByHandAfter, true, [world] {
         Object* hero = world->Find("HERO/_BodyMain");
         auto* control = hero ? hero->GetComponent<Controll>() : nullptr;

@@ -60,6 +60,16 @@ struct SimContent {
         quick.push_back({{"name", "_MainConfig"},
                          {"components", {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain"}}}}}});
         dir.write("scenes/QuickWin.json", json{{"scene", "QuickWin"}, {"objects", quick}}.dump());
+        // "Offer": a story duel whose weapon offer stops the battle at its start.
+        json offer = duel;
+        offer.back()["components"][0]["StoryMode"] = true;
+        json button = {{"name", "b_notNeed"}, {"tag", "Button"}, {"layer", "UI"}, {"position", {3, -2}}};
+        button["components"] = json::array({{{"type", "BoxCollider2D"}, {"size", {4, 1.5}}}});
+        json frame = {{"name", "frame"}, {"children", json::array({button})}};
+        json weaponOffer = {{"name", "weaponOffer"}, {"children", json::array({frame})}};
+        weaponOffer["components"] = json::array({{{"type", "rewardWeaponInGame"}}});
+        offer.push_back(weaponOffer);
+        dir.write("scenes/Offer.json", json{{"scene", "Offer"}, {"objects", offer}}.dump());
     }
     std::string content() const { return "--content " + dir.path().string(); }
 };
@@ -95,6 +105,34 @@ TEST(Autoplay, StartsTheFightItselfAndWalksThePlayerToTheFreeWeapon) {
         float moved = std::hypot(x + 4, y);
         if (k.moves) EXPECT_GT(moved, 1) << k.flag << " at " << x << ", " << y;
         else EXPECT_NEAR(moved, 0, 0.01) << k.flag << " at " << x << ", " << y;
+    }
+}
+
+TEST(Autoplay, TurnsDownAnOfferThatStopsTheBattle) {
+    SimContent c;
+    struct Case {
+        const char* flag;
+        float timeScale;
+    } cases[] = {{"--autoplay", 1}, {"", 0}};
+    for (const Case& k : cases) {
+        // The fourth story battle brings the offer: the counter stands at 3 before this one.
+        RunResult r = run(std::string(k.flag) + " --headless --memory-profile " + c.content() +
+                          " --scene QuickWin --control <<'EOF'\n"
+                          "{\"cmd\":\"pref\",\"key\":\"DoWeapRew\",\"int\":3}\n"
+                          "{\"cmd\":\"load\",\"scene\":\"Offer\"}\n"
+                          "{\"cmd\":\"step\",\"frames\":90}\n"
+                          "{\"cmd\":\"state\"}\n"
+                          "{\"cmd\":\"find\",\"object\":\"weaponOffer\"}\n"
+                          "{\"cmd\":\"quit\"}\n"
+                          "EOF");
+        ASSERT_EQ(r.status, 0) << k.flag << "\n" << r.out;
+        std::istringstream lines(r.out);
+        std::string line, state, offer;
+        for (int i = 0; i < 3; ++i) std::getline(lines, line);
+        std::getline(lines, state);
+        std::getline(lines, offer);
+        EXPECT_EQ(json::parse(state)["timeScale"].get<float>(), k.timeScale) << k.flag << "\n" << r.out;
+        EXPECT_EQ(json::parse(offer)["exists"].get<bool>(), k.timeScale == 0) << k.flag;
     }
 }
 
