@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Long play under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan), with a memory bound.
 #   tools/soak.sh          the CI version: 100 battles cycling through every battle scene, then
-#                          10,000 frames of random taps on the training room (and on the main menu
+#                          20,000 frames of random taps on the training room (and on the main menu
 #                          when the content has one)
 #   tools/soak.sh --full   2,000 battles in TB_SOAK_PROCS processes side by side (default 3), then
 #                          100,000 frames of taps on each tapped scene
@@ -31,7 +31,8 @@ if [ $full -eq 1 ]; then
 else
   # The baseline waits for one whole round of the 44 battle scenes: the first load of each scene
   # raises the high-water mark once, and that is not growth.
-  procs=1 battles=100 baseline=44 frames=10000 logs=build/soak
+  # 20,000 frames of taps: by the tenth of them the taps have led to most battle scenes once.
+  procs=1 battles=100 baseline=44 frames=20000 logs=build/soak
 fi
 # Game seconds per battle. Most arena battles and the quick story levels reach their result screen
 # by then; the rest are cut off, which is what a soak wants too: scene after scene loaded and torn down.
