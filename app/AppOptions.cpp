@@ -33,13 +33,26 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
         ->check(CLI::Range(0, 10));
     CLI::App* sim = app.add_subcommand("simulate", "Play battles headless with autoplay and print one JSON summary");
     sim->fallthrough();  // --content, --log and the like may follow the subcommand
-    sim->add_option("--scene", o.scene, "Battle scene")->required();
+    sim->add_option("--scene", o.simScenes, "Battle scene; repeat it to cycle through several, battle by battle");
+    sim->add_option("--scenes", o.sceneSet, "\"battle\": cycle through every battle scene of the content")
+        ->check(CLI::IsMember({"battle"}));
     sim->add_option("--battles", o.battles, "Battles to play")->check(CLI::Range(1, 1000000));
     sim->add_option("--seed", o.seed, "Seed of the first battle; battle i plays with seed + i");
     sim->add_option("--profile-key", o.profileKeys, "KEY=VALUE in every battle's fresh profile (an int when VALUE is one)");
     sim->add_option("--max-seconds", o.maxSeconds, "Game seconds before a battle is cut off as unfinished")
         ->check(CLI::Range(0.1, 86400.0));
     sim->add_option("--difficulty", o.difficulty, "Difficulty of the player's autoplay (default 8)")->check(CLI::Range(0, 10));
+    sim->add_option("--memory-baseline", o.memoryBaseline,
+                    "Battle after which the baseline memory figure is read (default 100; at most --battles)")
+        ->check(CLI::Range(1, 1000000));
+    CLI::App* taps = app.add_subcommand("soak-taps", "Tap a scene's buttons and the screen at random, headless; one JSON summary");
+    taps->fallthrough();
+    taps->add_option("--scene", o.scene, "Scene to start in and return to")->required();
+    taps->add_option("--frames", o.frames, "Frames to run (default 10000)")->check(CLI::Range(1, 100000000));
+    taps->add_option("--seed", o.seed, "Seed of the game and of the taps");
+    taps->add_option("--battle-frames", o.battleFrames,
+                     "Frames another scene reached by a tap plays before the start scene is loaded again (default 300)")
+        ->check(CLI::Range(1, 1000000));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -56,6 +69,12 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     // A flag with a value leaves its variable written even when absent.
     if (autoplay->count() == 0) o.autoplay = -1;
     o.simulate = sim->parsed();
+    o.soakTaps = taps->parsed();
+    if (o.simulate && o.simScenes.empty() == o.sceneSet.empty()) {
+        std::cerr << "simulate: give --scene (once or more) or --scenes, not both and not neither\n" << sim->help();
+        exitCode = 2;
+        return false;
+    }
     if (!o.clock.empty()) {
         Clock probe;
         if (!probe.applyOption(o.clock)) {

@@ -32,6 +32,12 @@ struct AppOptions {
     std::vector<std::string> profileKeys;  // KEY=VALUE, written into each battle's fresh profile
     double maxSeconds = 240;               // game seconds before a battle counts as unfinished
     int difficulty = 8;                    // of the player's autoplay in the simulation
+    std::vector<std::string> simScenes;    // --scene, repeatable: battle i plays simScenes[i % size]
+    std::string sceneSet;                  // --scenes: "battle" for every battle scene of the content
+    int memoryBaseline = 100;              // the battle after which the baseline memory figure is read
+    // The "soak-taps" subcommand: a scene tapped at random for a number of frames (scene, frames, seed above).
+    bool soakTaps = false;
+    int battleFrames = 300;                // frames a scene reached by a tap plays before the start scene returns
 };
 
 // False when the program should exit at once with exitCode (help, or a usage error: 2).

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/Simulate.h"
+#include "app/SoakTaps.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
@@ -338,13 +339,24 @@ int runGame(const AppOptions& o, const char* argv0) {
     if (o.simulate) {
         SimulateOptions so;
         so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;
-        so.scene = o.scene;
+        so.scenes = o.simScenes;
+        so.allBattleScenes = o.sceneSet == "battle";
         so.battles = o.battles;
         so.seed = o.seed.value_or(1);
         so.profileKeys = o.profileKeys;
         so.maxSeconds = o.maxSeconds;
         so.difficulty = o.difficulty;
+        so.memoryBaseline = o.memoryBaseline;
         return runSimulate(so);
+    }
+    if (o.soakTaps) {
+        SoakTapsOptions so;
+        so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;
+        so.scene = o.scene;
+        so.frames = o.frames >= 0 ? o.frames : so.frames;
+        so.seed = o.seed.value_or(1);
+        so.battleFrames = o.battleFrames;
+        return runSoakTaps(so);
     }
     if (o.headless || o.demo) return runHeadless(o, argv0);
     return runWindow(o, argv0);

@@ -1,5 +1,7 @@
 #include "app/Simulate.h"
 
+#include "app/ResidentMemory.h"
+
 #include "battle/Controll.h"
 #include "battle/MainConfig.h"
 #include "engine/content/ContentDb.h"
@@ -16,12 +18,14 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace tb {
 
@@ -90,6 +94,17 @@ std::optional<int> asInt(const std::string& text) {
     return value;
 }
 
+// A battle is loaded by a name the menu builds: a number, then nothing (story), "Survival" or
+// "multiplayer" and the arena mode.
+bool isBattleSceneName(std::string_view name) {
+    size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    if (digits == 0) return false;
+    std::string_view rest = name.substr(digits);
+    constexpr std::string_view arena = "multiplayer";
+    return rest.empty() || rest == "Survival" || (rest.size() > arena.size() && rest.substr(0, arena.size()) == arena);
+}
+
 enum class Outcome { Victory, Defeat, Unfinished };
 
 const char* outcomeName(Outcome o) {
@@ -101,6 +116,13 @@ const char* outcomeName(Outcome o) {
 }
 
 }  // namespace
+
+std::vector<std::string> battleScenes(const ContentDb& content) {
+    std::vector<std::string> out;
+    for (std::string& name : content.sceneNames())
+        if (isBattleSceneName(name)) out.push_back(std::move(name));
+    return out;
+}
 
 void enableAutoplay(World& world, int difficulty) {
     auto previous = world.onSceneLoaded;
@@ -130,10 +152,20 @@ int runSimulate(const SimulateOptions& o) {
     ro.seed = o.seed;
     ro.draw = false;
     Runtime rt(ro);
-    if (!rt.content().hasScene(o.scene)) {
-        std::cerr << "simulate: no scene \"" << o.scene << "\" in " << o.contentDir << "\n";
+    std::vector<std::string> scenes = o.allBattleScenes ? battleScenes(rt.content()) : o.scenes;
+    if (scenes.empty()) {
+        std::cerr << "simulate: no battle scene in " << o.contentDir << "\n";
         return 2;
     }
+    for (const std::string& scene : scenes) {
+        if (rt.content().hasScene(scene)) continue;
+        std::cerr << "simulate: no scene \"" << scene << "\" in " << o.contentDir << "\n";
+        return 2;
+    }
+    // Read once the first battles have filled the caches and pools a long run keeps using; the
+    // figure at the end is compared with this one.
+    const int baselineBattle = std::min(o.memoryBaseline, o.battles);
+    int64_t baselineKb = 0;
     World& w = rt.world();
     enableAutoplay(w, o.difficulty);
 
@@ -150,7 +182,8 @@ int runSimulate(const SimulateOptions& o) {
         profile = std::move(fresh);
         rt.random().seed(o.seed + static_cast<uint64_t>(i));
         w.time().timeScale = 1;
-        w.LoadSceneNow(o.scene);
+        const std::string& scene = scenes[static_cast<size_t>(i) % scenes.size()];
+        w.LoadSceneNow(scene);
 
         double start = w.time().time, startUnscaled = w.time().unscaledTime;
         Outcome outcome = Outcome::Unfinished;
@@ -180,7 +213,8 @@ int runSimulate(const SimulateOptions& o) {
             sum += seconds;
             sumSquares += seconds * seconds;
         }
-        std::cerr << "battle " << i + 1 << "/" << o.battles << " (seed " << o.seed + static_cast<uint64_t>(i)
+        if (i + 1 == baselineBattle) baselineKb = residentKb();
+        std::cerr << "battle " << i + 1 << "/" << o.battles << " " << scene << " (seed " << o.seed + static_cast<uint64_t>(i)
                   << "): " << outcomeName(outcome) << " after " << std::round(seconds * 10) / 10 << " s, "
                   << deaths << " kill(s)\n";
     }
@@ -190,8 +224,9 @@ int runSimulate(const SimulateOptions& o) {
     int finished = wins + defeats;
     double mean = finished ? sum / finished : 0;
     double variance = finished > 1 ? (sumSquares - finished * mean * mean) / (finished - 1) : 0;
+    const int64_t endKb = residentKb();
     nlohmann::json out = {
-        {"scene", o.scene},
+        {"scenes", scenes},
         {"battles", o.battles},
         {"seed", o.seed},
         {"difficulty", o.difficulty},
@@ -203,7 +238,14 @@ int runSimulate(const SimulateOptions& o) {
         {"sd_seconds", std::sqrt(std::max(0.0, variance))},
         {"kills", kills},
         {"wall_ms_per_battle", o.battles ? wallMs / o.battles : 0},
+        {"memory",
+         {{"baseline_battle", baselineBattle},
+          {"rss_kb_baseline", baselineKb},
+          {"rss_kb_end", endKb},
+          {"rss_kb_peak", peakResidentKb()},
+          {"growth_percent", baselineKb ? 100.0 * static_cast<double>(endKb - baselineKb) / static_cast<double>(baselineKb) : 0}}},
     };
+    if (scenes.size() == 1) out["scene"] = scenes.front();
     std::cout << out.dump() << std::endl;
     return 0;
 }

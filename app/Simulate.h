@@ -6,6 +6,7 @@
 
 namespace tb {
 
+class ContentDb;
 class World;
 
 // The bot logic in the player's place: on every scene with a player's body ("HERO/_BodyMain") a
@@ -14,19 +15,26 @@ class World;
 // countdown, or one waiting on a tap) is started by hand.
 void enableAutoplay(World& world, int difficulty);
 
+// Every battle scene of the content, in the index's order: the story levels ("7"), the survival
+// scenes ("3Survival") and the arenas ("2multiplayer1v1", "4multiplayer5", "5multiplayer5nw").
+// The training room has no end and is not one of them.
+std::vector<std::string> battleScenes(const ContentDb& content);
+
 struct SimulateOptions {
     std::string contentDir;
-    std::string scene;
+    std::vector<std::string> scenes;       // battle i plays scenes[i % size]
+    bool allBattleScenes = false;          // scenes: every battle scene of the content instead
     int battles = 1;
     uint64_t seed = 1;                     // battle i plays with seed + i
     std::vector<std::string> profileKeys;  // "KEY=VALUE": an int when VALUE reads as one, else a text
     double maxSeconds = 240;               // game seconds before a battle counts as unfinished
     int difficulty = 8;                    // of the player's autoplay
+    int memoryBaseline = 100;              // the battle after which the baseline memory figure is read
 };
 
 // Plays the battles headless at a fixed 1/60 s frame, a progress line per battle on stderr, and
-// prints one JSON object with the outcome on stdout. Returns the exit status: 2 for an unknown
-// scene or a malformed key.
+// prints one JSON object with the outcome on stdout, with the process's memory after the baseline
+// battle, at the end and at its peak. Returns the exit status: 2 for an unknown scene or a malformed key.
 int runSimulate(const SimulateOptions& options);
 
 }  // namespace tb

@@ -17,5 +17,6 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 echo "== sanitizer tests"
 ctest --preset asan -j "$jobs"
+tools/soak.sh
 echo "== fuzzing (a minute per target)"
 tools/fuzz.sh 60
