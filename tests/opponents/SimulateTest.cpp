@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,23 @@ using json = nlohmann::json;
 using tb::test::RunResult;
 
 RunResult run(const std::string& args) { return tb::test::runGame(args, false); }
+
+// Runs the game headless over `content` with the automation protocol fed `commands` (then quit),
+// and returns its replies in order.
+std::vector<json> session(const std::string& flags, const std::string& content, const std::string& scene,
+                          const std::vector<std::string>& commands) {
+    std::string script;
+    for (const std::string& c : commands) script += c + "\n";
+    RunResult r = run(flags + " --headless --memory-profile " + content + " --scene " + scene +
+                      " --control <<'EOF'\n" + script + "{\"cmd\":\"quit\"}\nEOF");
+    EXPECT_EQ(r.status, 0) << flags << "\n" << r.out;
+    std::vector<json> replies;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) replies.push_back(json::parse(line, nullptr, false));
+    if (replies.size() < commands.size()) ADD_FAILURE() << flags << ": " << replies.size() << " replies\n" << r.out;
+    replies.resize(std::max(replies.size(), commands.size()));
+    return replies;
+}
 
 json fighter(const std::string& name, float x, bool bot) {
     json body = {{"name", "_BodyMain"},
@@ -82,24 +101,14 @@ TEST(Autoplay, StartsTheFightItselfAndWalksThePlayerToTheFreeWeapon) {
     } cases[] = {{"--autoplay", true}, {"--autoplay=2", true}, {"", false}};
     for (const Case& k : cases) {
         // 7 s: the hand-started fight begins after 6 s without a countdown.
-        RunResult r = run(std::string(k.flag) + " --headless --memory-profile " + c.content() +
-                          " --scene Duel --control <<'EOF'\n"
-                          "{\"cmd\":\"step\",\"frames\":420}\n"
-                          "{\"cmd\":\"get\",\"object\":\"HERO/"
-                          "_BodyMain\",\"component\":\"Transform\",\"field\":\"position\"}\n"
-                          "{\"cmd\":\"get\",\"object\":\"HERO/"
-                          "_BodyMain\",\"component\":\"Controll\",\"field\":\"startFight\"}\n"
-                          "{\"cmd\":\"quit\"}\n"
-                          "EOF");
-        ASSERT_EQ(r.status, 0) << k.flag << "\n" << r.out;
-        std::istringstream lines(r.out);
-        std::string step, position, started;
-        std::getline(lines, step);
-        std::getline(lines, position);
-        std::getline(lines, started);
-        json p = json::parse(position)["value"];
+        std::vector<json> replies =
+            session(k.flag, c.content(), "Duel",
+                    {R"({"cmd":"step","frames":420})",
+                     R"({"cmd":"get","object":"HERO/_BodyMain","component":"Transform","field":"position"})",
+                     R"({"cmd":"get","object":"HERO/_BodyMain","component":"Controll","field":"startFight"})"});
+        json p = replies[1]["value"];
         float x = p[0].get<float>(), y = p[1].get<float>();
-        EXPECT_EQ(json::parse(started)["value"].get<bool>(), k.moves) << k.flag;
+        EXPECT_EQ(replies[2]["value"].get<bool>(), k.moves) << k.flag;
         // Which way it walks depends on its stuck checks while it waited for the fight (each one
         // turned it around), but once the fight is on it walks.
         float moved = std::hypot(x + 4, y);
@@ -116,23 +125,12 @@ TEST(Autoplay, TurnsDownAnOfferThatStopsTheBattle) {
     } cases[] = {{"--autoplay", 1}, {"", 0}};
     for (const Case& k : cases) {
         // The fourth story battle brings the offer: the counter stands at 3 before this one.
-        RunResult r = run(std::string(k.flag) + " --headless --memory-profile " + c.content() +
-                          " --scene QuickWin --control <<'EOF'\n"
-                          "{\"cmd\":\"pref\",\"key\":\"DoWeapRew\",\"int\":3}\n"
-                          "{\"cmd\":\"load\",\"scene\":\"Offer\"}\n"
-                          "{\"cmd\":\"step\",\"frames\":90}\n"
-                          "{\"cmd\":\"state\"}\n"
-                          "{\"cmd\":\"find\",\"object\":\"weaponOffer\"}\n"
-                          "{\"cmd\":\"quit\"}\n"
-                          "EOF");
-        ASSERT_EQ(r.status, 0) << k.flag << "\n" << r.out;
-        std::istringstream lines(r.out);
-        std::string line, state, offer;
-        for (int i = 0; i < 3; ++i) std::getline(lines, line);
-        std::getline(lines, state);
-        std::getline(lines, offer);
-        EXPECT_EQ(json::parse(state)["timeScale"].get<float>(), k.timeScale) << k.flag << "\n" << r.out;
-        EXPECT_EQ(json::parse(offer)["exists"].get<bool>(), k.timeScale == 0) << k.flag;
+        std::vector<json> replies = session(k.flag, c.content(), "QuickWin",
+                                            {R"({"cmd":"pref","key":"DoWeapRew","int":3})",
+                                             R"({"cmd":"load","scene":"Offer"})", R"({"cmd":"step","frames":90})",
+                                             R"({"cmd":"state"})", R"({"cmd":"find","object":"weaponOffer"})"});
+        EXPECT_EQ(replies[3]["timeScale"].get<float>(), k.timeScale) << k.flag;
+        EXPECT_EQ(replies[4]["exists"].get<bool>(), k.timeScale == 0) << k.flag;
     }
 }
 
