@@ -38,7 +38,9 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
         ->check(CLI::IsMember({"battle"}));
     sim->add_option("--battles", o.battles, "Battles to play")->check(CLI::Range(1, 1000000));
     sim->add_option("--seed", o.seed, "Seed of the first battle; battle i plays with seed + i");
-    sim->add_option("--profile-key", o.profileKeys, "KEY=VALUE in every battle's fresh profile (an int when VALUE is one)");
+    sim->add_option("--profile-key", o.profileKeys,
+                    "KEY=VALUE in every battle's fresh profile (an int when VALUE is one; \"VALUE\" in quotes "
+                    "is a text)");
     sim->add_option("--max-seconds", o.maxSeconds, "Game seconds before a battle is cut off as unfinished")
         ->check(CLI::Range(0.1, 86400.0));
     sim->add_option("--difficulty", o.difficulty, "Difficulty of the player's autoplay (default 8)")->check(CLI::Range(0, 10));

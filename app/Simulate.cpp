@@ -133,6 +133,13 @@ void enableAutoplay(World& world, int difficulty) {
     };
 }
 
+void writeProfileValue(PrefStore& prefs, const std::string& key, const std::string& value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        prefs.setString(key, value.substr(1, value.size() - 2));
+    else if (auto n = asInt(value)) prefs.setInt(key, *n);
+    else prefs.setString(key, value);
+}
+
 int runSimulate(const SimulateOptions& o) {
     // Every key is checked before any battle is played.
     std::vector<std::pair<std::string, std::string>> keys;
@@ -174,10 +181,7 @@ int runSimulate(const SimulateOptions& o) {
     auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < o.battles; ++i) {
         auto fresh = PrefStore::inMemory();
-        for (auto& [key, value] : keys) {
-            if (auto n = asInt(value)) fresh->setInt(key, *n);
-            else fresh->setString(key, value);
-        }
+        for (auto& [key, value] : keys) writeProfileValue(*fresh, key, value);
         w.services().prefs = fresh.get();
         profile = std::move(fresh);
         rt.random().seed(o.seed + static_cast<uint64_t>(i));

@@ -20,13 +20,19 @@ void enableAutoplay(World& world, int difficulty);
 // The training room has no end and is not one of them.
 std::vector<std::string> battleScenes(const ContentDb& content);
 
+class PrefStore;
+
+// VALUE of a --profile-key: an integer when it reads as one, else a text; in double quotes it is
+// always a text, for the keys the game stores as text ("StoryLevel" "18").
+void writeProfileValue(PrefStore& prefs, const std::string& key, const std::string& value);
+
 struct SimulateOptions {
     std::string contentDir;
     std::vector<std::string> scenes;       // battle i plays scenes[i % size]
     bool allBattleScenes = false;          // scenes: every battle scene of the content instead
     int battles = 1;
     uint64_t seed = 1;                     // battle i plays with seed + i
-    std::vector<std::string> profileKeys;  // "KEY=VALUE": an int when VALUE reads as one, else a text
+    std::vector<std::string> profileKeys;  // "KEY=VALUE": see writeProfileValue
     double maxSeconds = 240;               // game seconds before a battle counts as unfinished
     int difficulty = 8;                    // of the player's autoplay
     int memoryBaseline = 100;              // the battle after which the baseline memory figure is read

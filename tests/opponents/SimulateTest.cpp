@@ -79,6 +79,9 @@ struct SimContent {
         quick.push_back({{"name", "_MainConfig"},
                          {"components", {{{"type", "MainConfig"}, {"players", {"HERO/_BodyMain"}}}}}});
         dir.write("scenes/QuickWin.json", json{{"scene", "QuickWin"}, {"objects", quick}}.dump());
+        json storyWin = quick;
+        storyWin.back()["components"][0]["StoryMode"] = true;
+        dir.write("scenes/StoryWin.json", json{{"scene", "StoryWin"}, {"objects", storyWin}}.dump());
         // "Offer": a story duel whose weapon offer stops the battle at its start.
         json offer = duel;
         offer.back()["components"][0]["StoryMode"] = true;
@@ -159,6 +162,24 @@ TEST(Simulate, PrintsOneJsonSummaryOfTheBattles) {
         EXPECT_EQ(s["unfinished"], k.unfinished) << r.out;
         EXPECT_GE(s["mean_seconds"].get<double>(), 0);
         EXPECT_LT(s["mean_seconds"].get<double>(), 1) << r.out;
+    }
+}
+
+TEST(Simulate, AQuotedProfileValueIsStoredAsText) {
+    // A story victory reads "StoryLevel" as the text the game writes; stored as a number it is not
+    // a level the match can raise.
+    SimContent c;
+    struct Case {
+        const char* key;
+        bool readAsLevel;
+    } cases[] = {{R"('StoryLevel="18"')", true}, {"StoryLevel=18", false}};
+    for (const Case& k : cases) {
+        RunResult r = tb::test::runGame("simulate " + c.content() +
+                                        " --scene StoryWin --battles 1 --profile-key " + k.key);
+        ASSERT_EQ(r.status, 0) << k.key << "\n" << r.out;
+        EXPECT_NE(r.out.find("victory"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("not a level number") == std::string::npos, k.readAsLevel)
+            << k.key << "\n" << r.out;
     }
 }
 
