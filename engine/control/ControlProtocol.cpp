@@ -179,8 +179,10 @@ std::string ControlProtocol::handle(const std::string& line) {
             reply["time"] = w.time().time;
             reply["objects"] = w.objectCount();
         } else if (name == "step") {
-            int frames = cmd.contains("frames") ? static_cast<int>(needNumber(cmd, "frames")) : 1;
-            if (frames < 0 || frames > 1000000) throw CommandError("frames must be 0 to 1000000");
+            // Checked as a number first: a huge or non-finite count must not reach the int.
+            double requested = cmd.contains("frames") ? needNumber(cmd, "frames") : 1;
+            if (!(requested >= 0 && requested <= 1000000)) throw CommandError("frames must be 0 to 1000000");
+            int frames = static_cast<int>(requested);
             host_.stepFrames(frames);
             reply["frame"] = w.frame();
             reply["scene"] = w.sceneName();

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -49,8 +50,9 @@ struct FieldTraits<int> {
             auto x = j.get<int64_t>();
             if (x < INT32_MIN || x > INT32_MAX) throw FieldError{"integer out of range"};
             v = static_cast<int>(x);
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<int64_t>(j.get<double>())) &&
-                   std::abs(j.get<double>()) < 2147483647.0) {
+        } else if (j.is_number_float() && std::abs(j.get<double>()) < 2147483647.0 &&
+                   j.get<double>() == std::trunc(j.get<double>())) {
+            // The range is checked before any conversion: a huge number must never reach the int.
             v = static_cast<int>(j.get<double>());
         } else {
             throw FieldError{"expected an integer"};

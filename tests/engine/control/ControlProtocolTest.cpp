@@ -23,7 +23,7 @@ TEST_F(Protocol, BadLinesGetAnErrorAndTheGameGoesOn) {
         R"({"cmd":"find"})", R"({"cmd":"get","object":"Nobody","component":"Camera","field":"isMain"})",
         R"({"cmd":"set","object":"Main Camera","component":"Camera","field":"orthographicSize","value":"big"})",
         R"({"cmd":"call","object":"Canvas/b_jump","component":"UiButton","method":"Click","args":[1]})",
-        R"({"cmd":"step","frames":-3})", R"({"cmd":"pref","key":"gold","int":99999999999})",
+        R"({"cmd":"step","frames":-3})", R"({"cmd":"step","frames":1.9e81})", R"({"cmd":"step","frames":-1e300})", R"({"cmd":"pref","key":"gold","int":99999999999})",
         R"({"cmd":"clock","set":"yesterday"})",
     };
     for (const char* line : bad) {
