@@ -76,6 +76,18 @@ ContentProblem locate(const SceneAsset& scene, const std::string& name) {
 
 }  // namespace
 
+BotWeaponBonus BotWeaponBonus::roll(Random& r, int w, float damageScale, int fireLo, int fireHi) {
+    BotWeaponBonus b;
+    b.damage = r.range(asFloat(w - 8), asFloat(w) * damageScale);
+    b.chanceDisarm = asFloat(r.range(2, w + 3));
+    b.chanceCrit = asFloat(r.range(2, w + 4));
+    b.critDamage = r.range(0.1f, 1.1f);
+    b.stunCoeficient = r.range(0.1f, 1.3f);
+    b.lifeSteal = asFloat(r.range(1, w + 4));
+    if (r.range(0, 4) == 0) b.fireDamage = asFloat(r.range(fireLo, fireHi));
+    return b;
+}
+
 int BotDraw::from(Random& r, int catalogueSize) const {
     return r.range(lo, hi == kCatalogue ? catalogueSize : hi);
 }
@@ -107,14 +119,7 @@ BotSetup SetBotParams::plan(int w, bool mode5, bool noweapon, int weapons, int s
     s.skin = r.range(4, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        BotWeaponBonus& b = s.bonus;
-        b.damage = r.range(asFloat(w - 8), asFloat(w) * 1.5f);
-        b.chanceDisarm = asFloat(r.range(2, w + 3));
-        b.chanceCrit = asFloat(r.range(2, w + 4));
-        b.critDamage = r.range(0.1f, 1.1f);
-        b.stunCoeficient = r.range(0.1f, 1.3f);
-        b.lifeSteal = asFloat(r.range(1, w + 4));
-        if (r.range(0, 4) == 0) b.fireDamage = asFloat(r.range(6, 48));
+        s.bonus = BotWeaponBonus::roll(r, w, 1.5f, 6, 48);
     }
     if (w >= 11) {
         s.hp = asFloat(r.range(w + 40, w * w));

@@ -24,6 +24,10 @@ struct BotWeaponBonus {
     float stunCoeficient = 0;
     float lifeSteal = 0;
     float fireDamage = 0;
+
+    // The strongest bots' weapon bonus at strength w, drawn in this order (the arena and survival
+    // set-ups share it; they differ in how far damage climbs and how hot the flames burn).
+    static BotWeaponBonus roll(Random& r, int w, float damageScale, int fireLo, int fireHi);
 };
 
 // One cell of the set-up tables: a draw int[lo, hi) (a fixed value v is {v, v + 1}); the upper

@@ -57,14 +57,7 @@ BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Rand
     s.skin = r.range(4, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        BotWeaponBonus& b = s.bonus;
-        b.damage = r.range(asFloat(w - 8), asFloat(w) * 1.7f);
-        b.chanceDisarm = asFloat(r.range(2, w + 3));
-        b.chanceCrit = asFloat(r.range(2, w + 4));
-        b.critDamage = r.range(0.1f, 1.1f);
-        b.stunCoeficient = r.range(0.1f, 1.3f);
-        b.lifeSteal = asFloat(r.range(1, w + 4));
-        if (r.range(0, 4) == 0) b.fireDamage = asFloat(r.range(w + 6, w + 28));
+        s.bonus = BotWeaponBonus::roll(r, w, 1.7f, w + 6, w + 28);
     }
     if (w >= 11) {
         s.hp = asFloat(r.range(w + 40, w * w));
