@@ -1,6 +1,7 @@
 #include "engine/control/ControlProtocol.h"
 
 #include "engine/content/ContentDb.h"
+#include "engine/core/FieldRules.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -61,7 +62,12 @@ struct Request {
         if (!v.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
         return v.get<double>();
     }
-    glm::vec2 point() const { return {static_cast<float>(number("x")), static_cast<float>(number("y"))}; }
+    // A point on the screen, in pixels; as far off the screen as the world is wide at most.
+    glm::vec2 point() const {
+        double x = number("x"), y = number("y");
+        if (!withinWorld(x) || !withinWorld(y)) throw CommandError(std::string("x, y: ") + kOutsideWorld);
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
     Object& object() const {
         std::string name = text("object");
         Object* o = world.FindAny(name);
@@ -111,13 +117,17 @@ json getObjectField(Object& o, const std::string& f) {
     throw CommandError("the object has no field \"" + f + "\"");
 }
 
+// A number within the world's bounds, checked before it becomes a float.
+float worldNumber(const json& v, const char* what) {
+    if (!v.is_number()) throw CommandError(std::string(what) + " must be a number");
+    if (!withinWorld(v.get<double>())) throw CommandError(std::string(what) + ": " + kOutsideWorld);
+    return v.get<float>();
+}
+
 glm::vec3 readVec3(const json& v) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3) throw CommandError("expected [x, y] or [x, y, z]");
     glm::vec3 out(0);
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) throw CommandError("expected numbers");
-        out[static_cast<int>(i)] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < v.size(); ++i) out[static_cast<int>(i)] = worldNumber(v[i], "each of x, y, z");
     return out;
 }
 
@@ -136,7 +146,7 @@ const json& needType(const json& v, bool (json::*is)() const noexcept, const cha
 void setObjectField(Object& o, const std::string& f, const json& v) {
     if (f == "position") o.setPosition(readPosition(v, o.position()));
     else if (f == "localPosition") o.setLocalPosition(readPosition(v, o.localPosition()));
-    else if (f == "rotation") o.setAngleZ(needType(v, &json::is_number, "rotation is degrees about z").get<float>());
+    else if (f == "rotation") o.setAngleZ(worldNumber(v, "rotation (degrees about z)"));
     else if (f == "localScale") o.setLocalScale(readVec3(v));
     else if (f == "active") o.SetActive(needType(v, &json::is_boolean, "active is true or false").get<bool>());
     else if (f == "name") o.setName(needType(v, &json::is_string, "name is a text").get<std::string>());
@@ -197,7 +207,11 @@ glm::vec2 tapPoint(Object& o) {
 
 // --- the commands, one function each ---------------------------------------------------------
 
-void axes(Request& r) { r.world.input().setAxesOverride({static_cast<float>(r.number("h")), static_cast<float>(r.number("v"))}); }
+// A stick never leans further than all the way.
+void axes(Request& r) {
+    auto lean = [&](const char* key) { return static_cast<float>(std::clamp(r.number(key), -1.0, 1.0)); };
+    r.world.input().setAxesOverride({lean("h"), lean("v")});
+}
 
 void call(Request& r) {
     Object& o = r.object();

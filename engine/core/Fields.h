@@ -2,10 +2,14 @@
 
 // Included by the .cpp files that describe components: turns member pointers into field and
 // operation descriptors. Heavy (nlohmann/json), so keep it out of headers.
+//
+// Every reader either throws FieldError before it changes the value or reads the value whole, so a
+// "set" that fails leaves the field as it was.
 
 #include "engine/core/AssetRefs.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldRules.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -88,7 +92,10 @@ struct FieldTraits<glm::vec2> {
     static constexpr const char* name = "vec2";
     static void read(glm::vec2& v, const json& j, LoadContext& c) {
         if (!j.is_array() || j.size() != 2) throw FieldError{"expected [x, y]"};
-        for (int i = 0; i < 2; ++i) FieldTraits<float>::read(v[i], j[i], c);
+        glm::vec2 read;
+        for (int i = 0; i < 2; ++i) FieldTraits<float>::read(read[i], j[i], c);
+        if (!withinWorld(read)) throw FieldError{kOutsideWorld};
+        v = read;
     }
     static json write(const glm::vec2& v) { return json::array({v.x, v.y}); }
 };
@@ -98,8 +105,10 @@ struct FieldTraits<glm::vec3> {
     static constexpr const char* name = "vec3";
     static void read(glm::vec3& v, const json& j, LoadContext& c) {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw FieldError{"expected [x, y] or [x, y, z]"};
-        v.z = 0;
-        for (size_t i = 0; i < j.size(); ++i) FieldTraits<float>::read(v[static_cast<int>(i)], j[i], c);
+        glm::vec3 read(0);
+        for (size_t i = 0; i < j.size(); ++i) FieldTraits<float>::read(read[static_cast<int>(i)], j[i], c);
+        if (!withinWorld(read)) throw FieldError{kOutsideWorld};
+        v = read;
     }
     static json write(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 };
@@ -145,9 +154,11 @@ struct FieldTraits<TemplateRef> {
     static void read(TemplateRef& v, const json& j, LoadContext& c) {
         if (j.is_null()) { v = TemplateRef(); return; }
         if (!j.is_string()) throw FieldError{"expected a template name"};
-        v.name = j.get<std::string>();
-        v.asset = c.findTemplate(v.name);
-        if (!v.asset) throw FieldError{"no template named \"" + v.name + "\""};
+        std::string name = j.get<std::string>();
+        const TemplateAsset* asset = c.findTemplate(name);
+        if (!asset) throw FieldError{"no template named \"" + name + "\""};
+        v.name = std::move(name);
+        v.asset = asset;
     }
     static json write(const TemplateRef& v) { return v.asset ? json(v.name) : json(nullptr); }
 };
@@ -156,12 +167,18 @@ template <>
 struct FieldTraits<PrefabRef> {
     static constexpr const char* name = "template or object";
     static void read(PrefabRef& v, const json& j, LoadContext& c) {
-        v = PrefabRef();
-        if (j.is_null()) return;
-        if (j.is_object() && j.contains("template") && j.size() == 1) {
-            FieldTraits<TemplateRef>::read(v.templ, j["template"], c);
+        if (j.is_null()) {
+            v = PrefabRef();
+        } else if (j.is_object() && j.contains("template") && j.size() == 1) {
+            TemplateRef templ;
+            FieldTraits<TemplateRef>::read(templ, j["template"], c);
+            v = PrefabRef();
+            v.templ = std::move(templ);
         } else if (j.is_string()) {
-            c.deferObject(j.get<std::string>(), [&v](ObjRef r) { v.object = r; });
+            c.deferObject(j.get<std::string>(), [&v](ObjRef r) {
+                v = PrefabRef();
+                v.object = r;
+            });
         } else {
             throw FieldError{"expected {\"template\": name} or an object name"};
         }
@@ -178,8 +195,9 @@ struct FieldTraits<SpriteRef> {
     static void read(SpriteRef& v, const json& j, LoadContext& c) {
         if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = SpriteRef(); return; }
         if (!j.is_string()) throw FieldError{"expected a sprite name"};
-        v.name = j.get<std::string>();
-        if (!c.hasSprite(v.name)) throw FieldError{"no sprite named \"" + v.name + "\""};
+        std::string name = j.get<std::string>();
+        if (!c.hasSprite(name)) throw FieldError{"no sprite named \"" + name + "\""};
+        v.name = std::move(name);
     }
     static json write(const SpriteRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
 };
@@ -190,8 +208,9 @@ struct FieldTraits<SoundRef> {
     static void read(SoundRef& v, const json& j, LoadContext& c) {
         if (j.is_null()) { v = SoundRef(); return; }
         if (!j.is_string()) throw FieldError{"expected a sound name"};
-        v.name = j.get<std::string>();
-        if (!c.hasSound(v.name)) throw FieldError{"no sound named \"" + v.name + "\""};
+        std::string name = j.get<std::string>();
+        if (!c.hasSound(name)) throw FieldError{"no sound named \"" + name + "\""};
+        v.name = std::move(name);
     }
     static json write(const SoundRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
 };
@@ -213,17 +232,18 @@ struct FieldTraits<std::vector<T>> {
     static inline const char* name = nameStr.c_str();
     static void read(std::vector<T>& v, const json& j, LoadContext& c) {
         if (!j.is_array()) throw FieldError{"expected a list"};
-        // Object references are filled in later through pointers into the vector, so its size
-        // must be final before any element is read.
-        v.clear();
-        v.resize(j.size());
+        // Object references are filled in later through pointers to the elements, so the list's
+        // size is final before any element is read; the swap keeps those elements where they are.
+        // A loader forgets a failed field's pending references.
+        std::vector<T> read(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             try {
-                FieldTraits<T>::read(v[i], j[i], c);
+                FieldTraits<T>::read(read[i], j[i], c);
             } catch (FieldError& e) {
                 throw FieldError{"element " + std::to_string(i) + ": " + e.message};
             }
         }
+        v.swap(read);
     }
     static json write(const std::vector<T>& v) {
         json out = json::array();
@@ -268,6 +288,11 @@ Value toValue(R&& r) {
     else return Value(std::forward<R>(r));
 }
 
+// The field types a rule may check: read into a copy with no reference pointing into it.
+template <class M>
+concept PlainFieldValue = std::is_arithmetic_v<M> || std::is_same_v<M, std::string> || std::is_same_v<M, glm::vec2> ||
+                          std::is_same_v<M, glm::vec3> || std::is_same_v<M, std::vector<glm::vec2>>;
+
 template <class T>
 class TypeBuilder {
 public:
@@ -288,15 +313,36 @@ public:
         return *this;
     }
 
-    // A field whose value lives elsewhere (a physics body's velocity): read through accessors.
+    // A field of plain values (numbers, vectors, texts) with a rule it must keep (FieldRules.h):
+    // read whole, then checked, then stored.
+    template <class M, class B>
+        requires std::is_base_of_v<B, T> && PlainFieldValue<M>
+    TypeBuilder& field(std::string name, M B::*member, FieldRule<M> rule) {
+        FieldDesc d;
+        d.name = std::move(name);
+        d.typeName = FieldTraits<M>::name;
+        d.read = [member, rule](Component& c, const json& j, LoadContext& ctx) {
+            M v = static_cast<T&>(c).*member;
+            FieldTraits<M>::read(v, j, ctx);
+            if (const char* why = rule(v)) throw FieldError{why};
+            static_cast<T&>(c).*member = std::move(v);
+        };
+        d.write = [member](const Component& c) -> json { return FieldTraits<M>::write(static_cast<const T&>(c).*member); };
+        add(std::move(d));
+        return *this;
+    }
+
+    // A field whose value lives elsewhere (a physics body's velocity): read through accessors,
+    // checked by the rule where one is given.
     template <class V, class Getter, class Setter>
-    TypeBuilder& property(std::string name, Getter get, Setter set) {
+    TypeBuilder& property(std::string name, Getter get, Setter set, FieldRule<V> rule = nullptr) {
         FieldDesc d;
         d.name = std::move(name);
         d.typeName = FieldTraits<V>::name;
-        d.read = [set](Component& c, const json& j, LoadContext& ctx) {
+        d.read = [set, rule](Component& c, const json& j, LoadContext& ctx) {
             V v{};
             FieldTraits<V>::read(v, j, ctx);
+            if (const char* why = rule ? rule(v) : nullptr) throw FieldError{why};
             set(static_cast<T&>(c), v);
         };
         d.write = [get](const Component& c) -> json { return FieldTraits<V>::write(get(static_cast<const T&>(c))); };

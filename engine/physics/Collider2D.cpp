@@ -29,7 +29,7 @@ void Collider2D::describeBase(TypeBuilder<T>& t) {
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
     describeBase(t);
-    t.field("size", &BoxCollider2D::size).field("edgeRadius", &BoxCollider2D::edgeRadius);
+    t.field("size", &BoxCollider2D::size, positiveSize).field("edgeRadius", &BoxCollider2D::edgeRadius);
 }
 void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {
     describeBase(t);

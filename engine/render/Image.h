@@ -26,6 +26,7 @@ struct Image {
     Color colorAt(int x, int y) const;
 };
 
+// Whole or not at all, and only over a regular file (see replaceFile); false (and *error) otherwise.
 bool writePng(const Image& image, const std::string& path, std::string* error = nullptr);
 // Any format SDL_image reads, converted to RGBA; nullopt (and *error) when the file cannot be read.
 std::optional<Image> loadImage(const std::string& path, std::string* error = nullptr);
