@@ -10,7 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/ui/UiElement.h"
 
 #include <glm/gtc/quaternion.hpp>
 
