@@ -138,6 +138,33 @@ TEST_F(Protocol, ARefusedSetChangesNothing) {
     }
 }
 
+// An argument that does not fit the operation's number is refused before the operation runs.
+TEST_F(Protocol, ArgumentsBeyondTheirNumbersAreRefused) {
+    ASSERT_TRUE(send(R"({"cmd":"load","scene":"TrainingRoom"})")["ok"]);
+    send(R"({"cmd":"step","frames":1})");
+    const char* hp = R"({"cmd":"get","object":"Dummy","component":"Stats","field":"hp"})";
+    json before = send(hp)["value"];
+    const struct {
+        const char* object;
+        const char* component;
+        const char* method;
+        const char* args;
+    } cases[] = {
+        {"Dummy", "Stats", "DoDamage", "[1e39, 1]"},
+        {"Dummy/_BodyMain", "Controll", "SetSkin", "[1e30]"},
+        {"Dummy/_BodyMain", "Controll", "SetSkin", "[4294967296]"},
+        {"Dummy/_BodyMain", "Controll", "SetSkin", "[-2147483649]"},
+        {"Dummy/_BodyMain", "Controll", "SetSkin", "[18446744073709551615]"},
+    };
+    for (const auto& c : cases) {
+        json call{{"cmd", "call"}, {"object", c.object}, {"component", c.component}, {"method", c.method}, {"args", json::parse(c.args)}};
+        json r = send(call.dump());
+        EXPECT_FALSE(r["ok"]) << call.dump();
+        EXPECT_TRUE(r["error"].is_string()) << call.dump();
+    }
+    EXPECT_EQ(send(hp)["value"], before);
+}
+
 TEST_F(Protocol, AStickLeansNoFurtherThanAllTheWay) {
     const struct {
         double h, v;
