@@ -20,6 +20,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -220,8 +221,14 @@ private:
     const Names& names_;
 };
 
+// TB_FUZZ_PRINT=1 prints every command, so that a finding replays as a file of protocol lines
+// (`tetherblade --headless --memory-profile --control < lines`).
+const bool kPrint = std::getenv("TB_FUZZ_PRINT") != nullptr;
+
 void answer(ControlProtocol& protocol, const json& cmd) {
-    std::string reply = protocol.handle(cmd.dump(-1, ' ', false, json::error_handler_t::replace));
+    std::string line = cmd.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (kPrint) std::fprintf(stderr, "%s\n", line.c_str());
+    std::string reply = protocol.handle(line);
     auto j = json::parse(reply, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("ok")) std::abort();
 }

@@ -40,6 +40,13 @@ struct ImmediateContext : LoadContext {
     bool hasSound(std::string_view n) override { return !w.content() || w.content()->hasSound(n); }
 };
 
+// A number within the world's bounds, checked before it becomes a float.
+float worldNumber(const json& v, const char* what) {
+    if (!v.is_number()) throw CommandError(std::string(what) + " must be a number");
+    if (!withinWorld(v.get<double>())) throw CommandError(std::string(what) + ": " + kOutsideWorld);
+    return v.get<float>();
+}
+
 // One command being answered: what was asked, the game it acts on and the reply it fills in.
 struct Request {
     const json& cmd;
@@ -63,11 +70,7 @@ struct Request {
         return v.get<double>();
     }
     // A point on the screen, in pixels; as far off the screen as the world is wide at most.
-    glm::vec2 point() const {
-        double x = number("x"), y = number("y");
-        if (!withinWorld(x) || !withinWorld(y)) throw CommandError(std::string("x, y: ") + kOutsideWorld);
-        return {static_cast<float>(x), static_cast<float>(y)};
-    }
+    glm::vec2 point() const { return {worldNumber(need("x"), "\"x\""), worldNumber(need("y"), "\"y\"")}; }
     Object& object() const {
         std::string name = text("object");
         Object* o = world.FindAny(name);
@@ -115,13 +118,6 @@ json getObjectField(Object& o, const std::string& f) {
     if (f == "tag") return o.tag;
     if (f == "layer") return o.layer;
     throw CommandError("the object has no field \"" + f + "\"");
-}
-
-// A number within the world's bounds, checked before it becomes a float.
-float worldNumber(const json& v, const char* what) {
-    if (!v.is_number()) throw CommandError(std::string(what) + " must be a number");
-    if (!withinWorld(v.get<double>())) throw CommandError(std::string(what) + ": " + kOutsideWorld);
-    return v.get<float>();
 }
 
 glm::vec3 readVec3(const json& v) {

@@ -35,4 +35,10 @@ inline const char* positiveSize(const glm::vec2& v) {
     return v.x >= kMinShapeSize && v.y >= kMinShapeSize ? nullptr : "a size must be at least 0.01 on each side";
 }
 
+// A count or an index: zero or more.
+template <class N>
+const char* notNegative(const N& v) {
+    return v >= 0 ? nullptr : "must not be negative";
+}
+
 }  // namespace tb
