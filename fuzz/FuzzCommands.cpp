@@ -11,13 +11,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/runtime/RuntimeHost.h"
-#include "game/GameComponents.h"
+#include "fuzz/FuzzGame.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -236,14 +234,7 @@ void answer(ControlProtocol& protocol, const json& cmd) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Runtime* rt = [] {
-        spdlog::set_level(spdlog::level::off);
-        registerGameComponents(TypeRegistry::global());
-        RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
-        o.draw = false;
-        return new Runtime(o);
-    }();
+    Runtime* rt = &fuzzedGame();
     static const Names names(rt->content());
     FuzzedDataProvider in(data, size);
     RuntimeHost host(*rt, {.maxFramesPerStep = 10, .screenshots = false});
