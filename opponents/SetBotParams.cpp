@@ -76,8 +76,8 @@ ContentProblem locate(const SceneAsset& scene, const std::string& name) {
 
 }  // namespace
 
-BotWeaponBonus BotWeaponBonus::roll(Random& r, int w, float damageScale, int fireLo, int fireHi) {
-    BotWeaponBonus b;
+WeaponStats SetBotParams::rollWeaponBonus(Random& r, int w, float damageScale, int fireLo, int fireHi) {
+    WeaponStats b;
     b.damage = r.range(asFloat(w - 8), asFloat(w) * damageScale);
     b.chanceDisarm = asFloat(r.range(2, w + 3));
     b.chanceCrit = asFloat(r.range(2, w + 4));
@@ -119,7 +119,7 @@ BotSetup SetBotParams::plan(int w, bool mode5, bool noweapon, int weapons, int s
     s.skin = r.range(4, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        s.bonus = BotWeaponBonus::roll(r, w, 1.5f, 6, 48);
+        s.bonus = rollWeaponBonus(r, w, 1.5f, 6, 48);
     }
     if (w >= 11) {
         s.hp = asFloat(r.range(w + 40, w * w));
@@ -150,16 +150,7 @@ Object* SetBotParams::apply(Component& self, const BotSetup& setup, bool noweapo
         }
     }
     if (weapon && setup.weaponBonus)
-        if (auto* stats = weapon->GetComponent<WeaponMain>()) {
-            const BotWeaponBonus& b = setup.bonus;
-            stats->damage += b.damage;
-            stats->chanceDisarm += b.chanceDisarm;
-            stats->chanceCrit += b.chanceCrit;
-            stats->critDamage += b.critDamage;
-            stats->stunCoeficient += b.stunCoeficient;
-            stats->lifeSteal += b.lifeSteal;
-            stats->fireDamage += b.fireDamage;
-        }
+        if (auto* stats = weapon->GetComponent<WeaponMain>()) stats->raise(setup.bonus);
 
     Stats* health = body.parent() ? body.parent()->GetComponent<Stats>() : nullptr;
     if (health) {

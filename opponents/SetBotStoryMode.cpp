@@ -42,7 +42,7 @@ BotSetup SetBotStoryMode::plan(int w, bool noweapon, int weapons, int skins, Ran
     s.skin = r.range(1, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        BotWeaponBonus& b = s.bonus;
+        WeaponStats& b = s.bonus;
         b.damage = r.range(fw * 0.3f, fw * 1.1f);
         b.chanceDisarm = r.range(1.f, asFloat(std::min(w, 30)));
         b.chanceCrit = r.range(1.f, asFloat(std::min(w, 70)));

@@ -57,7 +57,7 @@ BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Rand
     s.skin = r.range(4, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        s.bonus = BotWeaponBonus::roll(r, w, 1.7f, w + 6, w + 28);
+        s.bonus = SetBotParams::rollWeaponBonus(r, w, 1.7f, w + 6, w + 28);
     }
     if (w >= 11) {
         s.hp = asFloat(r.range(w + 40, w * w));

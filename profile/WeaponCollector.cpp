@@ -99,6 +99,42 @@ void WeaponCollector::Describe(TypeBuilder<WeaponCollector>& t) {
     t.field("Weapons", &WeaponCollector::Weapons).field("weaponPrice", &WeaponCollector::weaponPrice);
 }
 
+namespace {
+
+WeaponCollector::Entry entryOf(const Object& weapon) {
+    WeaponCollector::Entry e;
+    if (auto* stats = weapon.GetComponent<WeaponMain>()) {
+        e.weaponName = stats->weaponName;
+        e.stats = stats->statistics();
+    }
+    for (int i = 0; i < weapon.childCount(); ++i)
+        if (Object* c = weapon.child(i); c && c->name() == "weap2")
+            if (auto* sprite = c->GetComponent<SpriteRenderer>()) {
+                e.picture = sprite->sprite;
+                break;
+            }
+    return e;
+}
+
+}  // namespace
+
+std::optional<WeaponCollector::Entry> WeaponCollector::entry(int index) const {
+    if (index < 0 || index >= size()) return std::nullopt;
+    const PrefabRef& ref = Weapons[static_cast<size_t>(index)];
+    if (Object* o = ref.object.get()) return entryOf(*o);
+    if (!ref.templ.asset) return std::nullopt;
+    builtTemplates_.resize(Weapons.size());
+    std::optional<Entry>& built = builtTemplates_[static_cast<size_t>(index)];
+    if (!built) {
+        // Off-scene, as the content check builds entries: the running scene is left as it was.
+        World scratch(world().services());
+        std::vector<ContentProblem> ignored;  // the template check reports the template's mistakes
+        built = entryOf(ObjectBuilder(scratch, &ignored, false)
+                            .instantiate(*ref.templ.asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr));
+    }
+    return built;
+}
+
 WeaponCollector* WeaponCollector::find(const World& world) {
     Object* holder = world.Find(kObjectName);
     return holder ? holder->GetComponent<WeaponCollector>() : nullptr;
