@@ -2,10 +2,10 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiText.h"
+#include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -23,11 +23,7 @@ bool levelTextNum::storyMode(World& world) {
 }
 
 std::string levelTextNum::bannerText(World& world) {
-    const PrefStore& prefs = world.prefs();
-    // Story levels are kept as decimal texts; a number left by a hand-edited profile reads as well.
-    std::string level = prefs.typeOf("StoryLevel") == PrefStore::Type::Int ? std::to_string(prefs.getInt("StoryLevel"))
-                                                                          : prefs.getString("StoryLevel");
-    return "LEVEL " + level;
+    return "LEVEL " + Profile::of(world).storyLevelText();
 }
 
 void levelTextNum::Start() {

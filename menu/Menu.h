@@ -22,12 +22,10 @@ struct SceneAsset;
 
 // The hidden codes of the codes field, read from content/settings/codes.json so a modder can change
 // the texts. The once-only flags of the two gift codes are stored under their built-in names
-// ("gildbonusgo42", "warmcap61") whatever the texts say, so editing a code never hands out a gift
-// a second time to a profile that already took it.
+// (key::gildbonusgo42, key::warmcap61) whatever the texts say, so editing a code never hands out a
+// gift a second time to a profile that already took it.
 struct HiddenCodes {
     static constexpr const char* kSettingsName = "codes";
-    static constexpr const char* kWeaponGiftFlag = "gildbonusgo42";
-    static constexpr const char* kResourceGiftFlag = "warmcap61";
 
     std::string rankJump;        // story level 20 and the arena's strength step 10
     std::string weaponGift;      // catalogue weapon 17, once per profile

@@ -10,11 +10,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
-#include "engine/prefs/PrefStore.h"
 #include "opponents/BOT.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
 #include "opponents/survivalRespawn.h"
+#include "profile/Profile.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
 
@@ -230,7 +230,7 @@ SetBotParams::CatalogueSizes SetBotParams::catalogueSizes(World& world) {
 void SetBotParams::Awake() {
     // Switched off in content, the set-up is inert: a placed bot keeps the scene's own values.
     if (!enabled()) return;
-    winCoef = world().prefs().getInt("winCoef");
+    winCoef = Profile::of(world()).get(key::winCoef);
     CatalogueSizes sizes = catalogueSizes(world());
     BotSetup setup = plan(winCoef, mode5, noweapon, sizes.weapons, sizes.skins, world().random());
     winCoef = setup.strength;

@@ -7,8 +7,8 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
-#include <utility>
 
 namespace tb {
 
@@ -16,31 +16,7 @@ namespace {
 
 bool developerRun = false;
 
-// The story level's text rule: a decimal 32-bit integer, an optional "-" and digits, nothing else.
-std::optional<int> decimal(std::string_view text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-BuiltKey<int> intKey(std::string_view prefix, std::string_view number) {
-    std::string text(prefix);
-    text.append(number);
-    return BuiltKey<int>(std::move(text));
-}
-
 }  // namespace
-
-namespace key {
-
-BuiltKey<int> skinOwned(int index) { return intKey("s", std::to_string(index)); }
-BuiltKey<std::string> record(std::string_view number) { return BuiltKey<std::string>(std::string(number)); }
-BuiltKey<int> fireLevel(std::string_view number) { return intKey("f", number); }
-BuiltKey<int> achievement(int number) { return intKey("ach", std::to_string(number)); }
-BuiltKey<int> shopSlot(int slot) { return intKey("weaponShop", std::to_string(slot)); }
-
-}  // namespace key
 
 int saturateToInt(int64_t value) {
     if (value > INT_MAX) return INT_MAX;
@@ -56,15 +32,24 @@ void Profile::set(IntKey key, int value) { store_.setInt(key.name, value); }
 void Profile::set(TextKey key, std::string_view value) { store_.setString(key.name, value); }
 
 int Profile::add(IntKey key, int64_t amount) {
-    int sum = saturateToInt(static_cast<int64_t>(get(key)) + amount);
+    int64_t wide = 0;
+    if (__builtin_add_overflow(static_cast<int64_t>(get(key)), amount, &wide)) wide = amount < 0 ? INT64_MIN : INT64_MAX;
+    int sum = saturateToInt(wide);
     set(key, sum);
     return sum;
+}
+
+std::optional<int> Profile::levelNumber(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 std::optional<int> Profile::storyLevel(std::string_view consequence) const {
     if (store_.typeOf(key::StoryLevel.name) == PrefStore::Type::Int) return store_.getInt(key::StoryLevel.name);
     const std::string& text = get(key::StoryLevel);
-    if (std::optional<int> n = decimal(text)) return n;
+    if (std::optional<int> n = levelNumber(text)) return n;
     spdlog::warn("profile: \"{}\" holds \"{}\", not a level number; {}", key::StoryLevel.name, text, consequence);
     return std::nullopt;
 }

@@ -38,6 +38,9 @@ public:
     int add(IntKey key, int64_t amount);
 
     // ---- the story level ("StoryLevel")
+    // The text rule of a level, in the profile and in the names of level scenes: a decimal 32-bit
+    // integer ("-" and digits, nothing else), or nullopt.
+    static std::optional<int> levelNumber(std::string_view text);
     // The game stores it as a decimal text ("18"); a hand-edited profile or a tool may leave an
     // integer, which is read as the number it is. Anything else (empty, "abc", "1.5", beyond 32
     // bits) gives nullopt and a warning naming the key, the value and `consequence`.
