@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiText.h"
+#include "engine/ui/UiText.h"
 #include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
