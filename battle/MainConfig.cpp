@@ -10,10 +10,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Picking.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "profile/Profile.h"
@@ -33,11 +32,6 @@
 namespace tb {
 
 namespace {
-
-void setText(Object& o, const std::string& text) {
-    if (auto* mesh = o.GetComponent<TextMesh>()) mesh->text = text;
-    if (auto* ui = o.GetComponent<UiText>()) ui->text = text;
-}
 
 Stats* heroStats(World& w) {
     Object* hero = w.Find("HERO");
@@ -69,6 +63,11 @@ void MainConfig::Describe(TypeBuilder<MainConfig>& t) {
         .method("OnDoubleReward", &MainConfig::OnDoubleReward)
         .method("OnWeaponReward", &MainConfig::OnWeaponReward)
         .method("OnReviveReward", &MainConfig::OnReviveReward);
+}
+
+MainConfig* MainConfig::find(const World& world) {
+    Object* holder = world.Find(kObjectName);
+    return holder ? holder->GetComponent<MainConfig>() : nullptr;
 }
 
 // ---------------------------------------------------------------- set-up
@@ -120,7 +119,7 @@ void MainConfig::Update() {
     refillSlots();
     if (world().input().pointerPressed()) pickButton();
     if (survival)
-        if (Object* text = t_death.get()) setText(*text, std::to_string(deathNum));
+        setText(t_death.get(), std::to_string(deathNum));
     // Reaching or passing the target: two kills between two frames must not skip the victory.
     if (deathNum >= deathForWin && !gameEnd) Victory();
 }
@@ -134,10 +133,7 @@ void MainConfig::refillSlots() {
 }
 
 void MainConfig::pickButton() {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    glm::vec3 point = cam->screenToWorld(world().input().pointerPosition());
-    Collider2D* hit = world().physics().RaycastFromCamera(cam->gameObject().position(), glm::vec2(point));
+    Collider2D* hit = pickFromCamera(world());
     if (!hit || hit->gameObject().tag != "Button") return;
     Object& button = hit->gameObject();
     if (TypeRegistry::global().find("ButtonClickEffect")) button.AddComponent("ButtonClickEffect");
@@ -271,17 +267,11 @@ void MainConfig::callRewardPanel(Object* screen, std::string_view method, const 
     panel->invoke(method, arg);
 }
 
-// The one place a battle asks for a rewarded video. The payout may come after this scene has
-// gone (a video closes late), so it holds the controller only weakly.
+// The one place a battle asks for a rewarded video; a payout that comes after the battle is gone
+// pays nothing.
 void MainConfig::showRewardedVideo(void (MainConfig::*payout)(), std::string_view payoutName) {
-    Ref<MainConfig> self(this);
-    std::string name(payoutName);
-    zphAdManager::Instance().Reward->Show(
-        [self, payout, name] {
-            if (MainConfig* match = self.get()) (match->*payout)();
-            else spdlog::debug("MainConfig: {} came after its battle ended; nothing to pay", name);
-        },
-        "");
+    zphAdManager::Instance().Reward->ShowFor<MainConfig>(
+        *this, [payout](MainConfig& match) { (match.*payout)(); }, payoutName);
 }
 
 // A bonus chest plays first: the "Dialog" is activated, and the result screen its bonus names is
@@ -392,7 +382,7 @@ void MainConfig::checkScene(World& world, const SceneAsset& scene, std::vector<C
         auto problem = [&](const std::string& field, const std::string& message) {
             problems.push_back({file, field.empty() ? pointer : pointer + "/" + field, message});
         };
-        if (o->name() != "_MainConfig")
+        if (o->name() != kObjectName)
             problem("",
                     "the match controller must sit on \"_MainConfig\", where the fighters, the countdown and "
                     "the buttons look for it, not on \"" +

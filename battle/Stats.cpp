@@ -64,8 +64,7 @@ Controll* Stats::control() const {
 }
 
 MainConfig* Stats::match() const {
-    Object* holder = world().Find("_MainConfig");
-    return holder ? holder->GetComponent<MainConfig>() : nullptr;
+    return MainConfig::find(world());
 }
 
 bool Stats::isHero() const { return gameObject().name() == kHeroName; }

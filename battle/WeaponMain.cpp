@@ -101,9 +101,8 @@ void WeaponMain::Start() {
     StopEffect();
     dmgText = world().FindAny("dmgText");
     playerHero = nullptr;
-    if (Object* holder = world().Find("_MainConfig"))
-        if (auto* match = holder->GetComponent<MainConfig>(); match && !match->players.empty())
-            playerHero = match->players[0];
+    if (MainConfig* match = MainConfig::find(world()); match && !match->players.empty())
+        playerHero = match->players[0];
 }
 
 void WeaponMain::SetPlayer(ObjRef pl) {

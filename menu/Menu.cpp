@@ -10,12 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Picking.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
 #include "profile/Profile.h"
@@ -41,12 +39,6 @@ int storyLevel(const Profile& profile) {
     if (level >= 1) return level;
     spdlog::warn("Menu: the story level {} is below 1; level 1 is offered", level);
     return 1;
-}
-
-void setText(Object* o, const std::string& text) {
-    if (!o) return;
-    if (auto* mesh = o->GetComponent<TextMesh>()) mesh->text = text;
-    if (auto* ui = o->GetComponent<UiText>()) ui->text = text;
 }
 
 // The screens of later work are reached by the names of their components and operations, so the
@@ -320,10 +312,7 @@ void Menu::applyCode(const std::string& text, Object& field) {
 }
 
 void Menu::pickTouched() {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    glm::vec3 point = cam->screenToWorld(world().input().pointerPosition());
-    Collider2D* hit = world().physics().RaycastFromCamera(cam->gameObject().position(), glm::vec2(point));
+    Collider2D* hit = pickFromCamera(world());
     if (!hit) return;
     Object& touched = hit->gameObject();
     if (touched.tag == "Button") {
@@ -559,16 +548,9 @@ void Menu::clickEffect(Object& button) {
     else spdlog::debug("Menu: no press effect for \"{}\" in this build", button.name());
 }
 
-// The payout may come after the menu has gone (a video closes late): it holds the menu weakly.
+// A payout that comes after the menu has gone (a video closes late) pays nothing.
 void Menu::showRewardedVideo(std::function<void(Menu&)> payout, std::string_view what) {
-    Ref<Menu> self(this);
-    std::string name(what);
-    zphAdManager::Instance().Reward->Show(
-        [self, payout = std::move(payout), name] {
-            if (Menu* menu = self.get()) payout(*menu);
-            else spdlog::debug("Menu: {} was paid after the menu had gone; nothing to do", name);
-        },
-        "");
+    zphAdManager::Instance().Reward->ShowFor(*this, std::move(payout), what);
 }
 
 void Menu::doSpin() { callByName(world().FindAny("400.Ruletka"), "Spin", "DoSpin"); }

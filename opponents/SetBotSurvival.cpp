@@ -70,8 +70,7 @@ BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Rand
 
 void SetBotSurvival::Awake() {
     if (!enabled()) return;  // switched off in content: the scene's own values stand
-    Object* holder = world().Find("_MainConfig");
-    MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
+    MainConfig* match = MainConfig::find(world());
     winCoef = match ? match->deathNum : 0;
     SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
     BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());

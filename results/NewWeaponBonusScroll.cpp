@@ -28,8 +28,7 @@ bool NewWeaponBonusScroll::isScrollLevel(std::string_view storyLevel) {
 void NewWeaponBonusScroll::Start() {
     if (!ActiveOnStart) return;
     if (isScrollLevel(Profile::of(world()).storyLevelText())) {
-        Object* holder = world().Find("_MainConfig");
-        if (MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr) {
+        if (MainConfig* match = MainConfig::find(world())) {
             // The controller's field holds a template or a scene object; this is the second kind.
             PrefabRef self;
             self.object = &gameObject();

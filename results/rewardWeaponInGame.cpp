@@ -13,8 +13,7 @@ namespace tb {
 void rewardWeaponInGame::Describe(TypeBuilder<rewardWeaponInGame>&) {}
 
 void rewardWeaponInGame::Start() {
-    Object* holder = world().Find("_MainConfig");
-    MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
+    MainConfig* match = MainConfig::find(world());
     if (match && match->StoryMode) {
         Profile profile = Profile::of(world());
         int battles = profile.add(key::DoWeapRew, 1);

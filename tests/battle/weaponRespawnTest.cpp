@@ -131,15 +131,7 @@ TEST(weaponRespawn, TheWeaponInTheMatchHasTheStatisticsTheItemsScreensShow) {
         WeaponStats shown =
             record->inMatch(entry->stats, c.fireLevel, WeaponStats::skillBonus(c.critSkill, c.lifeStealSkill)).stats;
         shown.critDamage += 1.5f;  // the weapon's own, added when it starts
-        EXPECT_FLOAT_EQ(inFight.damage, shown.damage);
-        EXPECT_FLOAT_EQ(inFight.chanceDisarm, shown.chanceDisarm);
-        EXPECT_FLOAT_EQ(inFight.chanceCrit, shown.chanceCrit);
-        EXPECT_FLOAT_EQ(inFight.critDamage, shown.critDamage);
-        EXPECT_FLOAT_EQ(inFight.stunCoeficient, shown.stunCoeficient);
-        EXPECT_FLOAT_EQ(inFight.lifeSteal, shown.lifeSteal);
-        EXPECT_FLOAT_EQ(inFight.fireDamage, shown.fireDamage);
-        EXPECT_FLOAT_EQ(inFight.linearDrag, shown.linearDrag);
-        EXPECT_FLOAT_EQ(inFight.mass, shown.mass);
+        test::expectStats(inFight, shown);
     }
 }
 
