@@ -31,6 +31,8 @@ namespace {
 
 constexpr glm::vec3 kOutOfView{-10000, -3, 0};   // where "b_equip" waits while it has nothing to equip
 constexpr glm::vec3 kNewWeaponMark{2.71f, 2.16f, 0};
+// Buttons that only testers see (see ShowDeveloperButtons).
+constexpr const char* kDeveloperButtons[] = {"b_additem"};
 
 // The story level as the game writes it is a whole number from 1 up. Anything else was edited by
 // hand and is played as level 1, so the menu still leads somewhere.
@@ -131,7 +133,8 @@ void Menu::Describe(TypeBuilder<Menu>& t) {
         .method("GameType", &Menu::GameType)
         .method("ItemMenu", &Menu::ItemMenu)
         .method("ShopMenu", &Menu::ShopMenu)
-        .method("MultiplayerSelectMode", &Menu::MultiplayerSelectMode);
+        .method("MultiplayerSelectMode", &Menu::MultiplayerSelectMode)
+        .method("ShowDeveloperButtons", &Menu::ShowDeveloperButtons);
 }
 
 // ---------------------------------------------------------------- creation and first frame
@@ -172,6 +175,7 @@ void Menu::Start() {
     Profile profile = Profile::of(w);
     if (profile.get(key::MultiplayerMode).empty()) profile.set(key::MultiplayerMode, Profile::kArena1v1);
     if (profile.get(key::instag) == 1) w.Destroy(w.FindAny("b_insta"));
+    ShowDeveloperButtons();
     SetGoldGem(0, 0);
     chooseStoryScene(24);
     setText(w.FindAny("t_numChapter"), profile.storyLevelText());
@@ -447,7 +451,11 @@ void Menu::HitButton(Object* hit) {
              m.instaRew = 1;
          }},
         {"b_playMultiplayer", [](Menu& m, Object&) { m.world().LoadScene(m.arenaScene()); }},
-        {"b_additem", [](Menu& m, Object&) { m.AddWeaponItem(m.world().random().range(10, 25)); }},
+        {"b_additem",
+         [](Menu& m, Object&) {
+             // Free weapons are for testers; a press that reaches a hidden button gives nothing.
+             if (Profile::of(m.world()).developerMode()) m.AddWeaponItem(m.world().random().range(10, 25));
+         }},
         {"b_delete",
          [](Menu& m, Object&) {
              if (m.selectedItem.empty()) return;
@@ -640,6 +648,12 @@ void Menu::ItemMenu(Object* button) {
 
 void Menu::ShopMenu(Object* button) {
     selectTab(world(), button, "shopButtonSelect", "ShopMenu", {"b_offerDay", "b_chests", "b_resources", "b_other"});
+}
+
+void Menu::ShowDeveloperButtons() {
+    bool on = Profile::of(world()).developerMode();
+    for (const char* name : kDeveloperButtons)
+        if (Object* button = world().FindAny(name); button && button->activeSelf() != on) button->SetActive(on);
 }
 
 void Menu::MultiplayerSelectMode(Object* button) {

@@ -77,6 +77,10 @@ public:
     void ItemMenu(Object* button);
     void ShopMenu(Object* button);
     void MultiplayerSelectMode(Object* button);
+    // The tester-only buttons ("b_additem", the free test weapon) are there only in developer mode
+    // (Profile::developerMode) and inactive otherwise. Runs before the first frame; a panel that
+    // switches developer mode calls it again.
+    void ShowDeveloperButtons();
 
     // The world x of each screen; the menu object stands there to show it.
     static constexpr float kShopX = -100, kStoryX = 0, kArenaX = 100, kItemsX = 200, kInfoX = 300,
