@@ -48,9 +48,9 @@ struct WeaponRecord {
     // An owned weapon as a match will have it: `weapon`'s statistics raised by this record, by its
     // fire level (3 fire damage per level, kept outside the record under "f<number>") and by the
     // player's `skills` (WeaponStats::skillBonus). The match passes the live weapon and the
-    // skills; the items screens pass the catalogue entry (WeaponCollector::entry) and no skills,
-    // so the two show the same numbers. Only critDamage differs: a weapon adds its 1.5 when it
-    // starts in a match, and no screen shows it.
+    // skills; the items screens pass the catalogue entry (WeaponCollector::entry) and no skills
+    // (the details panel shows the weapon's own life steal), so both show the same numbers. A
+    // match's critDamage is higher by the 1.5 a weapon adds when it starts; no screen shows it.
     struct InMatch {
         WeaponStats stats;
         // The details panel's fire value, a formula of its own: B + B × 0.5 + B × 0.25 +
