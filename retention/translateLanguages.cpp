@@ -128,11 +128,10 @@ void translateLanguages::checkObjects(World& world, const FieldOrigins& origins,
         auto* translation = o->GetComponent<translateLanguages>();
         const std::optional<Label> target = translation ? targetOf(*o, translation->canvass) : std::nullopt;
         const FieldOrigins::Origin* rusAt = translation ? origins.find(*translation, "rus") : nullptr;
-        if (translation && !target && rusAt)
-            report(*rusAt, std::string("this translateLanguages finds no ") +
-                               (translation->canvass ? "UI text, UI button or input field" : "text mesh") +
-                               " on its object to put the Russian label on; it belongs on the label's own object" +
-                               (translation->canvass ? "" : " (\"canvass\": true for a UI text)"));
+        // (A label of the other kind is reported with the label, below.)
+        if (translation && rusAt && labelsOf(*o).empty())
+            report(*rusAt, "this translateLanguages finds no text mesh, UI text, UI button or input field on its object "
+                           "to put the Russian label on; it belongs on the label's own object");
         if (o->GetComponent<untranslatedText>()) continue;
         for (const Label& label : labelsOf(*o)) {
             const FieldOrigins::Origin* textAt = origins.find(*label.component, label.field);
