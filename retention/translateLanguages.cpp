@@ -143,7 +143,7 @@ void translateLanguages::checkObjects(World& world, const FieldOrigins& origins,
                                       : std::string("add {\"type\": \"translateLanguages\", ") +
                                             (label.ui ? "\"canvass\": true, " : "") + "\"rus\": \"...\"} to this object";
                 report(*textAt, quoted + " has no Russian form: " + how +
-                                    ", or mark the object {\"type\": \"untranslatedText\", \"reason\": \"...\"} when the "
+                                    ", or mark its object {\"type\": \"untranslatedText\", \"reason\": \"...\"} when the "
                                     "text reads the same in every language or the game's code writes it");
                 continue;
             }
