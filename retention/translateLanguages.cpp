@@ -6,9 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Language.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiButton.h"
-#include "engine/render/UiInputField.h"
-#include "engine/render/UiText.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiText.h"
 #include "retention/untranslatedText.h"
 
 #include <nlohmann/json.hpp>
