@@ -2,6 +2,7 @@
 
 #include "battle/MainConfig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
@@ -29,8 +30,7 @@ void FightCountdown::Start() {
 
 void FightCountdown::show(size_t index) {
     shown_ = index;
-    const std::string& word = words[index];
-    setText(&gameObject(), word);
+    setText(&gameObject(), localText(world(), words[index]));
     bool last = index + 1 == words.size();
     const SoundRef& sound = last ? fightSound : tickSound;
     if (auto* audio = gameObject().GetComponent<AudioSource>(); audio && sound) audio->PlayOneShot(sound);

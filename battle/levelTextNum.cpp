@@ -1,6 +1,7 @@
 #include "battle/levelTextNum.h"
 
 #include "battle/MainConfig.h"
+#include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -19,7 +20,7 @@ bool levelTextNum::storyMode(World& world) {
 }
 
 std::string levelTextNum::bannerText(World& world) {
-    return "LEVEL " + Profile::of(world).storyLevelText();
+    return localText(world, "LEVEL {}", Profile::of(world).storyLevelText());
 }
 
 void levelTextNum::Start() {

@@ -22,7 +22,7 @@ public:
 
     // Whether the match controller on "_MainConfig" says this battle is a story level.
     static bool storyMode(World& world);
-    // "LEVEL " and the profile's "StoryLevel".
+    // "LEVEL " and the profile's "StoryLevel", in the player's language.
     static std::string bannerText(World& world);
 };
 

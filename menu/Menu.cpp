@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDb.h"
 #include "engine/content/ObjectBuilder.h"
+#include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -159,7 +160,7 @@ void Menu::initialiseProfile() {
     profile.set(key::noads, 1);
     profile.set(key::DoWeapRew, -2);
     profile.set(key::MultiplayerMode, Profile::kArena1v1);
-    profile.set(key::Name, "Player " + std::to_string(world().random().range(3111, 9878)));
+    profile.set(key::Name, localText(world(), "Player {}", world().random().range(3111, 9878)));
     profile.set(key::gold, 2000);
     profile.set(key::gem, 15);
     profile.set(key::charLevel, 1);
@@ -283,8 +284,8 @@ void Menu::readCodeField() {
 void Menu::applyCode(const std::string& text, Object& field) {
     Profile profile = Profile::of(world());
     auto show = [&](const char* reply) {
-        field.GetComponent<UiInputField>()->text = reply;
-        codeSeen_ = reply;
+        field.GetComponent<UiInputField>()->text = localText(world(), reply);
+        codeSeen_ = field.GetComponent<UiInputField>()->text;
     };
     if (text == codes_->rankJump) {
         show("CORRECT! RESTART GAME!");
