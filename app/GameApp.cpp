@@ -17,6 +17,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
+#include "profile/Profile.h"
 
 #include <SDL.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -322,6 +323,7 @@ int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
     registerGameComponents(TypeRegistry::global());
+    Profile::setDeveloperModeForThisRun(o.dev);
     if (o.simulate) {
         SimulateOptions so;
         so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;

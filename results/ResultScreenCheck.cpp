@@ -71,7 +71,7 @@ std::string ResultScreenCheck::screenFault(const Object& root) {
     for (const GetResources::Row& row : GetResources::rows()) {
         const ObjRef& text = panel->*row.text;
         if (!text || !text->GetComponent<TextMesh>())
-            return fmt::format("the reward panel's text for \"{}\" is missing or has no TextMesh", row.key);
+            return fmt::format("the reward panel's text for \"{}\" is missing or has no TextMesh", row.key.name);
     }
     if (!(panel->ShowReward ? panel->buttonReward : panel->buttonOk))
         return fmt::format("the reward panel keeps its {} button, but names none",

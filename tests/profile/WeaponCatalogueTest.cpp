@@ -60,6 +60,22 @@ protected:
     std::vector<Object*> weapons;
 };
 
+// The screens read an entry without making it in the scene: the same name, numbers and picture
+// as a copy has before it starts.
+TEST_F(ShippedCatalogue, AnEntryReadsAsACopyOfItBeforeItStarts) {
+    for (int i = 0; i < catalogue->size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        auto entry = catalogue->entry(i);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->weaponName, stats(i).weaponName);
+        EXPECT_EQ(entry->stats, stats(i).statistics());
+        EXPECT_EQ(entry->picture, weapons[static_cast<size_t>(i)]->findChild("weap2")->GetComponent<SpriteRenderer>()->sprite);
+        EXPECT_EQ(catalogue->entry(i)->stats, entry->stats) << "read again";
+    }
+    EXPECT_FALSE(catalogue->entry(-1));
+    EXPECT_FALSE(catalogue->entry(catalogue->size()));
+}
+
 TEST_F(ShippedCatalogue, EveryEntryHasTheWeaponLayout) {
     EXPECT_GE(catalogue->size(), 32);
     EXPECT_EQ(catalogue->weaponPrice.size(), catalogue->Weapons.size());
