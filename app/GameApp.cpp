@@ -5,7 +5,6 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDb.h"
 #include "engine/control/ControlProtocol.h"
 #include "engine/core/TypeRegistry.h"
@@ -14,6 +13,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Language.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 

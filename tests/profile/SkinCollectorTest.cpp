@@ -1,10 +1,10 @@
 #include "profile/SkinCollector.h"
 
-#include "engine/content/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/ContentCheck.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/content/ContentCheck.h"
+#include "engine/runtime/ContentCheck.h"
 
 #include "engine/content/ContentDb.h"
 #include "engine/content/ObjectBuilder.h"
