@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/EngineWorld.h"
 
 #include <fmt/format.h>
 
@@ -84,7 +85,7 @@ void WeaponCollector::checkScene(World& world, const SceneAsset& scene, std::vec
         }
     }
     if (templates.empty()) return;
-    World scratch(world.services());
+    EngineWorld scratch(world.services());
     std::vector<ContentProblem> ignored;  // the template's own mistakes are reported by the template check
     for (auto& [i, asset] : templates) {
         Object& o = ObjectBuilder(scratch, &ignored, false)

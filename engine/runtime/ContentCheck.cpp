@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/runtime/EngineWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,7 +27,7 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     Services s;
     s.content = &db;
     for (auto& name : db.sceneNames()) {
-        World w(s);
+        EngineWorld w(s);
         const SceneAsset* scene = db.scene(name);
         ObjectBuilder(w, &problems, false).buildScene(*scene);
         for (auto& rule : rules()) rule(w, *scene, problems);
@@ -35,7 +36,7 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     auto device = makeNullRenderDevice(64, 64);
     SpriteLibrary(*device, db.dir("sprites")).checkAll(problems);
     for (const TemplateAsset* t : db.templates()) {
-        World w(s);
+        EngineWorld w(s);
         ObjectBuilder(w, &problems, false).instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
     }
     return problems;
