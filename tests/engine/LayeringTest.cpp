@@ -18,11 +18,12 @@ namespace {
 // Lower tiers first; folders of one tier do not include each other.
 const std::map<std::string, int, std::less<>> kTier = {
     {"core", 0},
-    {"platform", 1}, {"prefs", 1}, {"content", 1},
-    {"physics", 2}, {"input", 2}, {"render", 2}, {"audio", 2},
-    {"ui", 3},
-    {"control", 4},
-    {"runtime", 5},
+    {"platform", 1}, {"prefs", 1},
+    {"content", 2},
+    {"physics", 3}, {"input", 3}, {"render", 3}, {"audio", 3},
+    {"ui", 4},
+    {"control", 5},
+    {"runtime", 6},
 };
 
 // Why a file of engine/<from>/ may not include this quoted path; empty when it may.
@@ -53,7 +54,9 @@ TEST(EngineLayering, TheRuleTellsDownFromUpAndSideways) {
         {"physics", "engine/core/World.h", true},
         {"input", "engine/render/RenderSystem.h", false},
         {"render", "engine/input/Input.h", false},          // sideways within a tier, either way round
-        {"prefs", "engine/content/ContentDb.h", false},
+        {"prefs", "engine/platform/Clock.h", false},
+        {"content", "engine/platform/Language.h", true},
+        {"content", "engine/render/SpriteLibrary.h", false},
         {"physics", "engine/render/RenderSystem.h", false},
         {"audio", "engine/content/ContentDb.h", true},
         {"platform", "engine/render/Draw2D.h", false},
