@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/EngineWorld.h"
 
 #include <fmt/format.h>
 
@@ -40,7 +41,7 @@ public:
     }
 
 private:
-    World scratch_;
+    EngineWorld scratch_;
     std::vector<ContentProblem> ignored_;
 };
 

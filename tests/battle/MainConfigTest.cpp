@@ -1,9 +1,9 @@
 #include "battle/Controll.h"
 #include "battle/MainConfig.h"
 #include "battle/Stats.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/ui/UiButton.h"
 #include "tests/battle/BattleFixture.h"
 

@@ -1,11 +1,12 @@
 #include "profile/SkinCollector.h"
 
-#include "engine/content/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "profile/ProfileKeys.h"
+
+#include "engine/runtime/ContentCheck.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>

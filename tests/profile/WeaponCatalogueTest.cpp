@@ -2,7 +2,6 @@
 
 #include "battle/WeaponMain.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -12,6 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 #include "profile/WeaponCollector.h"
