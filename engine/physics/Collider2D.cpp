@@ -53,10 +53,11 @@ void Collider2D::attach() {
     PhysicsWorld& pw = world().physics();
     Local local{{0, 0}, 0, glm::vec2(o.lossyScale())};
     b2Body* body = nullptr;
-    body_ = attachedRigidbody();
-    if (body_) {
-        body = body_->ensureBody();
-        Object& bo = body_->gameObject();
+    Rigidbody2D* rb = attachedRigidbody();
+    body_ = Ref<Rigidbody2D>(rb);
+    if (rb) {
+        body = rb->ensureBody();
+        Object& bo = rb->gameObject();
         glm::vec2 d = glm::vec2(o.position()) - glm::vec2(bo.position());
         float a = -glm::radians(bo.angleZ());
         local.origin = {std::cos(a) * d.x - std::sin(a) * d.y, std::sin(a) * d.x + std::cos(a) * d.y};
@@ -85,7 +86,7 @@ void Collider2D::attach() {
         fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
         fixtures_.push_back(body->CreateFixture(&fd));
     }
-    if (body_) body_->applyMass();
+    if (rb) rb->applyMass();
 }
 
 void Collider2D::detach() {
@@ -100,8 +101,8 @@ void Collider2D::detach() {
         f->GetBody()->DestroyFixture(f);
     }
     fixtures_.clear();
-    if (body_ && body_->body()) body_->applyMass();
-    body_ = nullptr;
+    if (Rigidbody2D* rb = body_.get(); rb && rb->body()) rb->applyMass();
+    body_ = {};
 }
 
 void Collider2D::forgetFixture(b2Fixture* f) { fixtures_.erase(std::remove(fixtures_.begin(), fixtures_.end(), f), fixtures_.end()); }
@@ -121,6 +122,7 @@ void Collider2D::refresh() {
 void Collider2D::OnEnable() { attach(); }
 void Collider2D::OnDisable() { detach(); }
 void Collider2D::OnDestroy() { detach(); }
+void Collider2D::OnTransformParentChanged() { attach(); }
 
 bool Collider2D::OverlapPoint(glm::vec2 p) const {
     for (b2Fixture* f : fixtures_)

@@ -16,7 +16,8 @@ template <class T> class TypeBuilder;
 class Rigidbody2D;
 
 // Base of the 2D colliders. A collider joins the body of the nearest Rigidbody2D on its object
-// or above it; without one it has a static body of its own that follows its object.
+// or above it; without one it has a static body of its own that follows its object. When its object
+// moves to another parent it joins the body it now has.
 class Collider2D : public Component {
 public:
     bool isTrigger = false;
@@ -37,6 +38,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnTransformParentChanged() override;
 
     // Box2D bookkeeping.
     void forgetFixture(b2Fixture* f);
@@ -59,7 +61,9 @@ private:
     void detach();
     std::vector<b2Fixture*> fixtures_;
     b2Body* ownBody_ = nullptr;
-    Rigidbody2D* body_ = nullptr;   // valid while attached; the body outlives its fixtures
+    // The body the fixtures are on. A weak handle: the body may go first (its object destroyed), taking
+    // the fixtures with it (forgetFixture), and this collider must not touch it afterwards.
+    Ref<Rigidbody2D> body_;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -151,4 +151,67 @@ TEST_F(Physics, UiLayerTouchesNothing) {
     EXPECT_EQ(tw.world->Find("Wall")->GetComponent<Probe>()->collisions, 1) << "the ball went through the panel";
 }
 
+// A collider whose object (or an ancestor) gets a new parent joins the body it now has, and never touches
+// the body it left, which may be destroyed at any time after.
+TEST(ColliderParent, JoinsTheBodyOfItsNewParent) {
+    struct Case {
+        const char* name;
+        const char* collider;   // the object whose collider is checked
+        const char* moved;      // the object that gets a new parent: the collider's or an ancestor
+        const char* newParent;  // nullptr: a root
+        const char* bodyAfter;  // owner of the body the collider is on afterwards; nullptr: its own static body
+        const char* destroyed;  // destroyed afterwards, before the scene unloads
+    } cases[] = {
+        {"moved out from under its body, which then goes", "Blade", "Blade", nullptr, nullptr, "Ball"},
+        {"moved under another body", "Blade", "Blade", "Bob", "Bob", "Ball"},
+        {"a static collider moved under a body", "Wall", "Wall", "Ball", "Ball", nullptr},
+        {"its holder moved under a body", "Held", "Holder", "Bob", "Bob", nullptr},
+        {"its holder moved out from under a body, which then goes", "Carried", "Carrier", nullptr, nullptr, "Ball"},
+    };
+    Probe::registerOnce();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld tw;
+        tw.write("scenes/P.json", R"({"scene": "P", "objects": [
+          {"name": "Settings", "components": [{"type": "Physics2DSettings", "gravity": [0, 0]}]},
+          {"name": "Ball", "position": [0, 0], "components": [
+             {"type": "Rigidbody2D", "mass": 2}, {"type": "CircleCollider2D", "radius": 0.5}],
+           "children": [
+             {"name": "Blade", "position": [1, 0], "components": [{"type": "BoxCollider2D", "size": [1, 0.2]}]},
+             {"name": "Carrier", "position": [0, 1], "children": [
+                {"name": "Carried", "components": [{"type": "BoxCollider2D", "size": [0.4, 0.4]}]}]}]},
+          {"name": "Bob", "position": [0, 5], "components": [
+             {"type": "Rigidbody2D", "mass": 1}, {"type": "CircleCollider2D", "radius": 0.2}]},
+          {"name": "Wall", "position": [4, 0], "components": [{"type": "BoxCollider2D", "size": [0.5, 4]}]},
+          {"name": "Holder", "position": [-4, 0], "children": [
+             {"name": "Held", "components": [{"type": "BoxCollider2D", "size": [0.4, 0.4]}]}]}
+        ]})");
+        tw.start();
+        ASSERT_TRUE(tw.problems.empty()) << tw.problems[0].toString();
+        ASSERT_TRUE(tw.world->LoadSceneNow("P"));
+        tw.frames(1);
+        World& w = *tw.world;
+        Object* collider = w.FindAny(c.collider);
+        ASSERT_NE(collider, nullptr);
+        w.FindAny(c.moved)->setParent(c.newParent ? w.FindAny(c.newParent) : nullptr, true);
+        auto* col = collider->GetComponent<Collider2D>();
+        Rigidbody2D* expected = c.bodyAfter ? w.FindAny(c.bodyAfter)->GetComponent<Rigidbody2D>() : nullptr;
+        EXPECT_EQ(col->attachedRigidbody(), expected);
+        EXPECT_EQ(col->ownBody() != nullptr, expected == nullptr);
+        EXPECT_TRUE(col->attached());
+        if (expected) EXPECT_NEAR(expected->body()->GetMass(), expected == w.Find("Ball")->GetComponent<Rigidbody2D>() ? 2.f : 1.f, 1e-5f)
+            << "the set mass holds with the new collider";
+        if (c.destroyed) w.Destroy(w.FindAny(c.destroyed));
+        tw.frames(2);
+        // The collider is where its object is, whichever body carries it.
+        const glm::vec2 at(collider->position());
+        Collider2D* picked = w.physics().OverlapPoint(at);
+        ASSERT_NE(picked, nullptr);
+        EXPECT_EQ(picked->gameObject().name(), c.collider);
+        // Unloading destroys everything in scene order; nothing may touch a body that went first.
+        ASSERT_TRUE(w.LoadSceneNow("P"));
+        tw.frames(1);
+    }
+}
+
 }  // namespace
