@@ -191,6 +191,11 @@ const SceneAsset* ContentDb::addSceneDoc(const std::string& file, std::string na
     std::vector<std::string> stack;
     int includes = 0;
     expandIncludes(*s->json, s->file, s->objects, stack, includes, problems);
+    if (includes > ContentLimits::kMaxIncludes)
+        problems.push_back({s->file, s->json->contains("include") ? "/include" : "",
+                            "the scene expands to more than " + std::to_string(ContentLimits::kMaxIncludes) +
+                                " included pieces or " + std::to_string(ContentLimits::kMaxObjects) +
+                                " objects (each inclusion counted); the rest are left out"});
     if (scenes_.count(s->name) && !replace) {
         problems.push_back({s->file, "/scene", "a second scene named \"" + s->name + "\" (first in " +
                                                    scenes_[s->name]->file + ")"});
@@ -234,13 +239,7 @@ void ContentDb::expandIncludes(const json& doc, const std::string& file, std::ve
                     continue;
                 }
                 // Pieces that include each other twice over double at every step: count every inclusion.
-                if (++includes > ContentLimits::kMaxIncludes) {
-                    if (includes == ContentLimits::kMaxIncludes + 1)
-                        problems.push_back({file, ptr, "the scene includes more than " +
-                                                           std::to_string(ContentLimits::kMaxIncludes) +
-                                                           " pieces (each inclusion counted); the rest are left out"});
-                    return;
-                }
+                if (++includes > ContentLimits::kMaxIncludes) return;
                 stack.push_back(name);
                 const json& piece = *it->second.json;
                 if (!piece.is_object()) {
@@ -263,11 +262,7 @@ void ContentDb::expandIncludes(const json& doc, const std::string& file, std::ve
         }
         for (size_t i = 0; i < objs.size(); ++i) {
             if (out.size() >= static_cast<size_t>(ContentLimits::kMaxObjects)) {
-                if (includes <= ContentLimits::kMaxIncludes)
-                    problems.push_back({file, "/objects/" + std::to_string(i),
-                                        "the scene has more than " + std::to_string(ContentLimits::kMaxObjects) +
-                                            " objects; the rest are left out"});
-                includes = ContentLimits::kMaxIncludes + 2;  // full: nothing more is expanded or reported
+                includes = ContentLimits::kMaxIncludes + 1;  // full: nothing more is expanded
                 return;
             }
             out.push_back({&objs[i], file, "/objects/" + std::to_string(i)});

@@ -67,8 +67,10 @@ struct ObjectBuilder::Impl : LoadContext {
     std::vector<std::pair<Ref<Component>, Place>> componentPlaces;
     std::vector<std::pair<ObjRef, Place>> scalePlaces;
     // The limits of one build (ContentLimits): objects made so far, and how deep the current one sits.
+    // Too many objects is the fault of the definition being built, which may be far from where it shows.
     int built = 0;
     int depth = 0;
+    Place root;
 
     Impl(World& w, std::vector<ContentProblem>* p) : world(w), problems(p) {}
 
@@ -281,8 +283,9 @@ struct ObjectBuilder::Impl : LoadContext {
                 impl.problem(f, ptr, "objects nested more than " + std::to_string(ContentLimits::kMaxNesting) +
                                          " deep (children and templates); the deeper ones are left out");
             else if (impl.built == ContentLimits::kMaxObjects + 1)
-                impl.problem(f, ptr, "more than " + std::to_string(ContentLimits::kMaxObjects) +
-                                         " objects in one build (children and template copies count); the rest are left out");
+                impl.problem(impl.root.file, impl.root.pointer,
+                             "builds more than " + std::to_string(ContentLimits::kMaxObjects) +
+                                 " objects (children and template copies count, " + f + ptr + " among them); the rest are left out");
         }
         ~Level() { --impl.depth; }
     };
@@ -518,13 +521,16 @@ ObjectBuilder::ObjectBuilder(World& world, std::vector<ContentProblem>* problems
 void ObjectBuilder::buildScene(const SceneAsset& scene) {
     Impl impl(world_, problems_);
     std::vector<Object*> roots;
-    for (auto& ref : scene.objects)
+    for (auto& ref : scene.objects) {
+        impl.root = {ref.file, ref.pointer};
         if (Object* o = impl.build(*ref.def, ref.file, ref.pointer, nullptr)) roots.push_back(o);
+    }
     impl.finish(runCallbacks_, roots);
 }
 
 Object& ObjectBuilder::instantiate(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
     Impl impl(world_, problems_);
+    impl.root = {templ.root.file, templ.root.pointer};
     impl.templateStack.push_back(templ.name);
     Object* o = impl.buildScoped(*templ.root.def, templ.root.file, templ.root.pointer, parent, std::nullopt);
     if (!o) o = &world_.createObjectNoCallbacks(templ.rootName(), parent, true);
@@ -566,6 +572,7 @@ json ObjectBuilder::describe(const Object& o) {
 Object& ObjectBuilder::clone(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
     json def = describe(original);
     Impl impl(world_, problems_);
+    impl.root = {"(copy of " + original.path() + ")", ""};
     impl.cloneOriginal = &original;
     Object* o = impl.buildScoped(def, "(copy of " + original.path() + ")", "", parent, std::nullopt);
     impl.cloneCopy = o->id();

@@ -166,7 +166,9 @@ void Collider2D::attach() {
     for (auto& s : shapes) {
         b2FixtureDef fd;
         fd.shape = s.get();
-        fd.density = safeAmount(density);
+        // The body's mass is set by Rigidbody2D::applyMass from the colliders' densities; Box2D's own sum
+        // asserts when a collider lies far off the body's centre, so fixtures carry none.
+        fd.density = 0;
         fd.friction = safeAmount(friction);
         fd.restitution = safeAmount(bounciness);
         fd.isSensor = isTrigger;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SafeBox2D.h"
 
@@ -67,10 +68,44 @@ b2Body* Rigidbody2D::ensureBody() {
     return body_;
 }
 
+namespace {
+
+// The mass data Box2D would sum from the colliders' densities (b2Body::ResetMassData, step for step in
+// floats and in its order, so bodies move exactly as they would), without its assertion: a collider far
+// off the body's centre leaves no inertia about the centre in floats, and Box2D asserts on that. This is
+// why fixtures carry no density of their own (Collider2D::attach) and Box2D never sums them.
+b2MassData massOfColliders(b2Body& body, bool fixedRotation) {
+    float mass = 0, inertia = 0;
+    b2Vec2 centre(0, 0);
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const auto* collider = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+        const float density = collider ? safeAmount(collider->density) : 0.f;
+        if (density == 0.0f) continue;
+        b2MassData part;
+        f->GetShape()->ComputeMass(&part, density);
+        mass += part.mass;
+        centre += part.mass * part.center;
+        inertia += part.I;
+    }
+    if (mass > 0.0f) centre *= 1.0f / mass;
+    float aboutCentre = 0;
+    if (inertia > 0.0f && !fixedRotation) {
+        aboutCentre = inertia - mass * b2Dot(centre, centre);
+        if (!(aboutCentre > 0.0f)) aboutCentre = 0;
+    }
+    // As b2Body::GetMassData hands it out: the inertia about the body's origin.
+    b2MassData md;
+    md.mass = mass;
+    md.center = centre;
+    md.I = aboutCentre + mass * b2Dot(centre, centre);
+    return md;
+}
+
+}  // namespace
+
 void Rigidbody2D::applyMass() {
     if (!body_ || bodyType != BodyType::Dynamic) return;
-    b2MassData md;
-    body_->GetMassData(&md);
+    b2MassData md = massOfColliders(*body_, fixedRotation);
     float m = std::max(safeAmount(mass), 0.0001f);
     if (md.mass > 0) {
         // Keep the shape's inertia, scaled to the chosen mass, about the same centre.

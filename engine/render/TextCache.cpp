@@ -23,6 +23,15 @@ struct Layout {
     PixelSize box;
 };
 
+// The start of a text for a log line: one line, cut between characters.
+std::string preview(std::string_view utf8) {
+    size_t end = std::min<size_t>(utf8.size(), 40);
+    while (end > 0 && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    std::string out(utf8.substr(0, end));
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+}
+
 // The part of a text within the byte budget, cut between characters. `cut` keeps the shortened copy.
 std::string_view withinByteBudget(std::string_view utf8, std::string& cut) {
     if (utf8.size() <= TextCache::kMaxTextBytes) return utf8;
@@ -145,7 +154,7 @@ TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, i
     if (!plain || (outline > 0 && !outlined)) return {};
     bool cut = false;
     const Layout l = layoutText(plain, utf8, outline, &cut);
-    if (cut) spdlog::warn("text: \"{}…\" is larger than a text may be drawn ({} pixels either way): cut", utf8.substr(0, 40), kMaxTextSide);
+    if (cut) spdlog::warn("text: \"{}…\" is larger than a text may be drawn ({} pixels either way): cut", preview(utf8), kMaxTextSide);
     TextTexture result{0, l.box.width, l.box.height};
     if (l.box.width == 0) return result;
 
@@ -210,7 +219,7 @@ const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bol
     }
     ++misses_;
     if (!font(pixelSize, bold, 0)) return nullptr;
-    if (!cut.empty()) spdlog::warn("text: a text of {} bytes is cut to its first {} (\"{}\")", bytes, kMaxTextBytes, utf8.substr(0, 40));
+    if (!cut.empty()) spdlog::warn("text: a text of {} bytes is cut to its first {} (\"{}…\")", bytes, kMaxTextBytes, preview(utf8));
     lru_.push_front(Entry{key, render(utf8, pixelSize, bold, outline, align)});
     index_[std::move(key)] = lru_.begin();
     pixels_ += static_cast<int64_t>(lru_.front().text.width) * lru_.front().text.height;

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace tb;
 using tb::test::Probe;
@@ -213,5 +218,83 @@ TEST(ColliderParent, JoinsTheBodyOfItsNewParent) {
         tw.frames(1);
     }
 }
+
+// Values code may compute for the physics (a division by a zero distance, a runaway scale, a mod's
+// numbers): none may reach Box2D, whose assertions would end the game, and none may turn a body to NaN.
+struct AbuseCase {
+    const char* name;
+    std::function<void(World&)> abuse;
+};
+
+const AbuseCase kAbuseCases[] = {
+    {"a box given no size", [](World& w) {
+         auto* box = w.Find("Wall")->GetComponent<BoxCollider2D>();
+         box->size = {0, 0};
+         box->refresh();
+     }},
+    {"a box 0.001 wide", [](World& w) {
+         auto* box = w.Find("Arm")->GetComponent<BoxCollider2D>();
+         box->size = {0.001f, 1};
+         box->refresh();
+     }},
+    {"a polygon on one line", [](World& w) {
+         auto* poly = w.Find("Ball")->AddComponent<PolygonCollider2D>();
+         poly->points = {{0, 0}, {1, 0}, {2, 0}};
+         poly->refresh();
+     }},
+    {"a wall moved to 1e39, then switched off and on", [](World& w) {
+         Object* wall = w.Find("Wall");
+         wall->setPosition({1e39f, 0, 0});
+         wall->SetActive(false);
+         wall->SetActive(true);
+     }},
+    {"a body turned by an infinite angle", [](World& w) { w.Find("Ball")->setAngleZ(std::numeric_limits<float>::infinity()); }},
+    {"a body squashed to no scale", [](World& w) {
+         Object* ball = w.Find("Ball");
+         ball->setLocalScale({0, 0, 0});
+         ball->GetComponent<CircleCollider2D>()->refresh();
+         ball->SetActive(false);
+         ball->SetActive(true);
+     }},
+    {"a body made with a negative drag", [](World& w) {
+         Object& o = w.CreateObject("Late");
+         o.SetActive(false);
+         auto* rb = o.AddComponent<Rigidbody2D>();
+         rb->linearDrag = -3;
+         rb->angularDrag = -1;
+         o.AddComponent<BoxCollider2D>();
+         o.SetActive(true);
+     }},
+    {"a velocity of 3e38", [](World& w) { w.Find("Ball")->GetComponent<Rigidbody2D>()->setVelocity({3e38f, 3e38f}); }},
+    {"an infinite impulse", [](World& w) {
+         w.Find("Bob")->GetComponent<Rigidbody2D>()->addImpulse({std::numeric_limits<float>::infinity(), 0});
+     }},
+    {"a collider far off its body's centre", [](World& w) {
+         auto* c = w.Find("Bob")->AddComponent<CircleCollider2D>();
+         c->offset = {1e5f, 0};
+         c->radius = 0.001f;
+         c->refresh();
+     }},
+};
+
+class PhysicsAbuse : public Physics, public testing::WithParamInterface<AbuseCase> {};
+
+TEST_P(PhysicsAbuse, NeverReachesBox2DNorTurnsABodyToNaN) {
+    GetParam().abuse(*tw.world);
+    tw.frames(30);
+    for (const char* name : {"Ball", "Bob", "Arm"}) {
+        b2Body* b = body(name)->body();
+        EXPECT_TRUE(b->GetPosition().IsValid() && std::isfinite(b->GetAngle())) << name;
+        EXPECT_TRUE(b->GetLinearVelocity().IsValid()) << name;
+    }
+    ASSERT_TRUE(tw.world->LoadSceneNow("P"));
+    tw.frames(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsAbuse, testing::ValuesIn(kAbuseCases), [](const auto& info) {
+    std::string n;
+    for (const char* c = info.param.name; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return n;
+});
 
 }  // namespace
