@@ -4,6 +4,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 class b2Body;
