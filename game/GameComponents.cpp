@@ -18,9 +18,9 @@
 #include "battle/lineRenderPivots.h"
 #include "battle/weaponArrow.h"
 #include "battle/weaponRespawn.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/runtime/EngineComponents.h"
 #include "menu/ChestAnimOpen.h"
 #include "menu/MainMenu.h"
@@ -45,6 +45,8 @@
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
+#include "retention/translateLanguages.h"
+#include "retention/untranslatedText.h"
 
 namespace tb {
 
@@ -105,6 +107,10 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<rewardWeaponInGame>("rewardWeaponInGame");
     r.add<victoryMainPrefab>("victoryMainPrefab");
     addSceneRule(ResultScreenCheck::checkScene);
+    // retention
+    r.add<translateLanguages>("translateLanguages");
+    r.add<untranslatedText>("untranslatedText");
+    addObjectRule(translateLanguages::checkObjects);
 }
 
 }  // namespace tb

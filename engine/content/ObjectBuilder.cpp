@@ -1,6 +1,7 @@
 #include "engine/content/ObjectBuilder.h"
 
 #include "engine/content/ContentLimits.h"
+#include "engine/content/FieldOrigins.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
@@ -23,17 +24,6 @@ int layerFromName(std::string_view name) {
 }
 
 namespace {
-// One key as a JSON pointer token: "~" and "/" are written "~0" and "~1".
-std::string escapePointer(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation", "scale",
                              "components", "children", "template", "set",    "persistent", "comment"};
 }
@@ -41,6 +31,7 @@ const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "posit
 struct ObjectBuilder::Impl : LoadContext {
     World& world;
     std::vector<ContentProblem>* problems;
+    FieldOrigins* origins = nullptr;
     struct Pending {
         std::string name;
         std::function<void(ObjRef)> assign;
@@ -198,7 +189,10 @@ struct ObjectBuilder::Impl : LoadContext {
         return std::nullopt;
     }
 
-    void readField(Component& c, const FieldDesc& fd, const json& value, const std::string& f, const std::string& ptr) {
+    // writer: the components list or the "set" the value stands in.
+    void readField(Component& c, const FieldDesc& fd, const json& value, const std::string& f, const std::string& ptr,
+                   const std::string& writer) {
+        if (origins) origins->record(c, fd.name, f, ptr, writer);
         // A later value for the same field (a template's, then an override) replaces the earlier
         // one, references included.
         pending.erase(std::remove_if(pending.begin(), pending.end(),
@@ -251,7 +245,7 @@ struct ObjectBuilder::Impl : LoadContext {
                     problem(f, fp, "unknown field \"" + k + "\" of " + typeName);
                     continue;
                 }
-                readField(*c, *fd, v, f, fp);
+                readField(*c, *fd, v, f, fp, ptr);
             }
         }
     }
@@ -481,7 +475,7 @@ struct ObjectBuilder::Impl : LoadContext {
             }
             ObjectId saved = scope;
             scope = root.id();
-            readField(*c, *fd, value, f, kp);
+            readField(*c, *fd, value, f, kp, ptr);
             scope = saved;
         }
     }
@@ -520,6 +514,7 @@ ObjectBuilder::ObjectBuilder(World& world, std::vector<ContentProblem>* problems
 
 void ObjectBuilder::buildScene(const SceneAsset& scene) {
     Impl impl(world_, problems_);
+    impl.origins = origins_;
     std::vector<Object*> roots;
     for (auto& ref : scene.objects) {
         impl.root = {ref.file, ref.pointer};
@@ -531,6 +526,7 @@ void ObjectBuilder::buildScene(const SceneAsset& scene) {
 Object& ObjectBuilder::instantiate(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
     Impl impl(world_, problems_);
     impl.root = {templ.root.file, templ.root.pointer};
+    impl.origins = origins_;
     impl.templateStack.push_back(templ.name);
     Object* o = impl.buildScoped(*templ.root.def, templ.root.file, templ.root.pointer, parent, std::nullopt);
     if (!o) o = &world_.createObjectNoCallbacks(templ.rootName(), parent, true);
@@ -573,6 +569,7 @@ Object& ObjectBuilder::clone(const Object& original, glm::vec3 position, glm::qu
     json def = describe(original);
     Impl impl(world_, problems_);
     impl.root = {"(copy of " + original.path() + ")", ""};
+    impl.origins = origins_;
     impl.cloneOriginal = &original;
     Object* o = impl.buildScoped(def, "(copy of " + original.path() + ")", "", parent, std::nullopt);
     impl.cloneCopy = o->id();
