@@ -56,14 +56,17 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     taps->add_option("--battle-frames", o.battleFrames,
                      "Frames another scene reached by a tap plays before the start scene is loaded again (default 300)")
         ->check(CLI::Range(1, 1000000));
-    CLI::App* profile = app.add_subcommand("profile", "Back up or restore the profile (the one --profile names)");
+    CLI::App* profile =
+        app.add_subcommand("profile", "Back up or restore the profile (the one --profile names)");
     profile->fallthrough();
     profile->require_subcommand(1);
-    CLI::App* backup = profile->add_subcommand("backup", "Copy the profile into a new file; works while the game runs");
+    CLI::App* backup =
+        profile->add_subcommand("backup", "Copy the profile into a new file; works while the game runs");
     backup->fallthrough();
     backup->add_option("file", o.profileFile, "The backup file to make (must not exist)")->required();
     CLI::App* restore = profile->add_subcommand(
-        "restore", "Make the profile a copy of a backup; the game must be closed; the replaced profile is kept");
+        "restore",
+        "Make the profile a copy of a backup; the game must be closed; the replaced profile is kept");
     restore->fallthrough();
     restore->add_option("file", o.profileFile, "The backup to restore from")->required();
     try {

@@ -109,8 +109,9 @@ std::optional<AudioClip> loadWav(const std::string& path, std::string* error) {
     }
 
     if (spec.freq < kMinSampleRate || spec.freq > kMaxSampleRate) {
-        setError(error, "sound file \"" + path + "\" has a sample rate of " + std::to_string(spec.freq) + " Hz; a sound has " +
-                            std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + " Hz");
+        setError(error, "sound file \"" + path + "\" has a sample rate of " + std::to_string(spec.freq) +
+                            " Hz; a sound has " + std::to_string(kMinSampleRate) + " to " +
+                            std::to_string(kMaxSampleRate) + " Hz");
         SDL_FreeWAV(data);
         return std::nullopt;
     }

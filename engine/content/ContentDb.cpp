@@ -35,8 +35,9 @@ std::unique_ptr<json> parseContentJson(std::string_view text, const std::string&
         // Comments are allowed so that modders can annotate their files.
         auto doc = std::make_unique<json>(json::parse(text, depthGuard, true, true));
         if (deepest > ContentLimits::kMaxJsonDepth) {
-            problems.push_back({file, "", "nested deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) +
-                                              " levels of lists and objects"});
+            problems.push_back({file, "",
+                                "nested deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) +
+                                    " levels of lists and objects"});
             return nullptr;
         }
         return doc;
@@ -51,8 +52,9 @@ std::unique_ptr<json> parseContentJson(std::string_view text, const std::string&
                 ++col;
             }
         }
-        problems.push_back({file, "", "JSON syntax error at line " + std::to_string(line) + ", column " +
-                                          std::to_string(col) + ": " + e.what()});
+        problems.push_back({file, "",
+                            "JSON syntax error at line " + std::to_string(line) + ", column " +
+                                std::to_string(col) + ": " + e.what()});
         return nullptr;
     } catch (const json::exception& e) {
         // A number too large for any type, and the like: still a file problem, not a crash.
@@ -64,8 +66,10 @@ std::unique_ptr<json> parseContentJson(std::string_view text, const std::string&
 std::unique_ptr<json> readJsonFile(const std::string& path, std::vector<ContentProblem>& problems) {
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(path, ec); !ec && size > ContentLimits::kMaxJsonBytes) {
-        problems.push_back({path, "", "is " + std::to_string(size >> 20) + " MB, more than the " +
-                                          std::to_string(ContentLimits::kMaxJsonBytes >> 20) + " MB a content file may have"});
+        problems.push_back({path, "",
+                            "is " + std::to_string(size >> 20) + " MB, more than the " +
+                                std::to_string(ContentLimits::kMaxJsonBytes >> 20) +
+                                " MB a content file may have"});
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
@@ -93,8 +97,7 @@ std::vector<fs::path> filesUnder(const fs::path& root, const fs::path& dir, std:
         if (it->path().extension() != ext || it->is_directory(ec)) continue;
         if (std::string why = contentFileProblem(root, it->path(), maxBytes); !why.empty())
             problems.push_back({it->path().string(), "", why});
-        else
-            out.push_back(it->path());
+        else out.push_back(it->path());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -163,9 +166,12 @@ void ContentDb::load(std::vector<ContentProblem>& problems) {
         if (doc) addSceneDoc(f.string(), stemName(f, dir("scenes")), std::move(doc), problems);
     }
 
-    for (auto& f : filesUnder(root_, dir("sprites"), ".json", jsonBytes, problems)) sprites_[stemName(f, dir("sprites"))] = f.string();
-    for (auto& f : filesUnder(root_, dir("sprites"), ".png", mediaBytes, problems)) sprites_[stemName(f, dir("sprites"))] = f.string();
-    for (auto& f : filesUnder(root_, dir("sounds"), ".wav", mediaBytes, problems)) sounds_[stemName(f, dir("sounds"))] = f.string();
+    for (auto& f : filesUnder(root_, dir("sprites"), ".json", jsonBytes, problems))
+        sprites_[stemName(f, dir("sprites"))] = f.string();
+    for (auto& f : filesUnder(root_, dir("sprites"), ".png", mediaBytes, problems))
+        sprites_[stemName(f, dir("sprites"))] = f.string();
+    for (auto& f : filesUnder(root_, dir("sounds"), ".wav", mediaBytes, problems))
+        sounds_[stemName(f, dir("sounds"))] = f.string();
     for (auto& f : filesUnder(root_, dir("settings"), ".json", jsonBytes, problems)) {
         auto doc = readJsonFile(f.string(), problems);
         if (doc) settings_[stemName(f, dir("settings"))] = std::move(doc);
@@ -216,7 +222,8 @@ const SceneAsset* ContentDb::addSceneText(const std::string& file, std::string_v
 }
 
 void ContentDb::expandIncludes(const json& doc, const std::string& file, std::vector<ObjectDefRef>& out,
-                               std::vector<std::string>& stack, int& includes, std::vector<ContentProblem>& problems) {
+                               std::vector<std::string>& stack, int& includes,
+                               std::vector<ContentProblem>& problems) {
     if (doc.contains("include")) {
         const json& inc = doc["include"];
         if (!inc.is_array()) {

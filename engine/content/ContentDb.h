@@ -76,7 +76,8 @@ private:
     const SceneAsset* addSceneDoc(const std::string& file, std::string name, std::unique_ptr<nlohmann::json> doc,
                                   std::vector<ContentProblem>& problems, bool replace = false);
     void expandIncludes(const nlohmann::json& doc, const std::string& file, std::vector<ObjectDefRef>& out,
-                        std::vector<std::string>& stack, int& includes, std::vector<ContentProblem>& problems);
+                        std::vector<std::string>& stack, int& includes,
+                        std::vector<ContentProblem>& problems);
 
     std::string root_;
     std::map<std::string, std::unique_ptr<SceneAsset>, std::less<>> scenes_;

@@ -258,7 +258,9 @@ struct ObjectBuilder::Impl : LoadContext {
         }
         std::string name = def["name"].get<std::string>();
         if (name.find('/') != std::string::npos) {
-            problem(f, ptr + "/name", "\"" + name + "\": an object name cannot contain \"/\", which separates the names of a path");
+            problem(
+                f, ptr + "/name",
+                "\"" + name + "\": an object name cannot contain \"/\", which separates the names of a path");
             return std::nullopt;
         }
         return name;
@@ -274,12 +276,14 @@ struct ObjectBuilder::Impl : LoadContext {
             ++impl.built;
             allowed = impl.depth <= ContentLimits::kMaxNesting && impl.built <= ContentLimits::kMaxObjects;
             if (impl.depth > ContentLimits::kMaxNesting)
-                impl.problem(f, ptr, "objects nested more than " + std::to_string(ContentLimits::kMaxNesting) +
-                                         " deep (children and templates); the deeper ones are left out");
+                impl.problem(f, ptr,
+                             "objects nested more than " + std::to_string(ContentLimits::kMaxNesting) +
+                                 " deep (children and templates); the deeper ones are left out");
             else if (impl.built == ContentLimits::kMaxObjects + 1)
                 impl.problem(impl.root.file, impl.root.pointer,
                              "builds more than " + std::to_string(ContentLimits::kMaxObjects) +
-                                 " objects (children and template copies count, " + f + ptr + " among them); the rest are left out");
+                                 " objects (children and template copies count, " + f + ptr +
+                                 " among them); the rest are left out");
         }
         ~Level() { --impl.depth; }
     };

@@ -324,8 +324,7 @@ public:
 
     // A field whose value must also keep a rule (see FieldCheck).
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& field(std::string name, M B::*member, FieldCheck<M> check) {
+    requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member, FieldCheck<M> check) {
         static_assert(!kReadsLater<M>, "object references cannot be checked before they resolve");
         field(std::move(name), member);
         type_.fields.back().read = [member, check](Component& c, const json& j, LoadContext& ctx) {

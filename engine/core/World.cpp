@@ -282,7 +282,8 @@ void World::refreshAfterReparent(Object& o) {
     collectTree(o, tree);
     for (Object* x : tree)
         for (size_t i = 0; i < x->components_.size(); ++i)
-            if (Component* c = x->components_[i].get(); c->isActiveAndEnabled()) c->OnTransformParentChanged();
+            if (Component* c = x->components_[i].get(); c->isActiveAndEnabled())
+                c->OnTransformParentChanged();
 }
 
 void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off) {

@@ -9,7 +9,8 @@ namespace tb {
 
 std::string checkWorldNumber(double v) {
     if (std::isnan(v)) return "not a number";
-    if (!std::isfinite(v) || std::abs(v) > kWorldBound) return fmt::format("{:g} is beyond ±{:g}", v, kWorldBound);
+    if (!std::isfinite(v) || std::abs(v) > kWorldBound)
+        return fmt::format("{:g} is beyond ±{:g}", v, kWorldBound);
     return {};
 }
 

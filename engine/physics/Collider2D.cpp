@@ -24,7 +24,8 @@ glm::vec2 Collider2D::Local::map(glm::vec2 p) const {
 namespace {
 
 // Adds a convex polygon Box2D can take, else says why not (and adds nothing).
-void addPolygon(const b2Vec2* points, int count, std::vector<std::unique_ptr<b2Shape>>& out, std::string& problem) {
+void addPolygon(const b2Vec2* points, int count, std::vector<std::unique_ptr<b2Shape>>& out,
+                std::string& problem) {
     if (std::string why = polygonProblem(points, count); !why.empty()) {
         if (problem.empty()) problem = why;
         return;
@@ -37,7 +38,8 @@ void addPolygon(const b2Vec2* points, int count, std::vector<std::unique_ptr<b2S
 // The shapes of an outline: itself when it is convex and small enough, else a fan of triangles from its
 // first point, which covers convex outlines of any size and most star-like ones. Fan triangles Box2D
 // cannot take (three points on a straight edge) are left out; `problem` says why when none is left.
-void polygonShapes(const std::vector<b2Vec2>& pts, std::vector<std::unique_ptr<b2Shape>>& out, std::string& problem) {
+void polygonShapes(const std::vector<b2Vec2>& pts, std::vector<std::unique_ptr<b2Shape>>& out,
+                   std::string& problem) {
     if (pts.size() < 3) {
         problem = "a polygon needs at least 3 points";
         return;
@@ -104,7 +106,8 @@ void Collider2D::describeBase(TypeBuilder<T>& t) {
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
     describeBase(t);
-    t.field("size", &BoxCollider2D::size, checkBoxSize).field("edgeRadius", &BoxCollider2D::edgeRadius, checkWorldAmount);
+    t.field("size", &BoxCollider2D::size, checkBoxSize)
+        .field("edgeRadius", &BoxCollider2D::edgeRadius, checkWorldAmount);
 }
 void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& t) {
     describeBase(t);
@@ -122,7 +125,8 @@ std::string Collider2D::shapeProblem() const {
     buildShapes(Local{{0, 0}, 0, glm::vec2(o.lossyScale())}, shapes, problem);
     if (!shapes.empty()) return {};
     const glm::vec3 s = o.lossyScale();
-    return fmt::format("{} cannot collide at its object's scale [{:g}, {:g}]: {}", type().name, s.x, s.y, problem);
+    return fmt::format("{} cannot collide at its object's scale [{:g}, {:g}]: {}", type().name, s.x, s.y,
+                       problem);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
@@ -249,7 +253,8 @@ void BoxCollider2D::buildShapes(const Local& l, std::vector<std::unique_ptr<b2Sh
     if (!out.empty() && edgeRadius > 0) out.back()->m_radius = safeAmount(edgeRadius);
 }
 
-void CircleCollider2D::buildShapes(const Local& l, std::vector<std::unique_ptr<b2Shape>>& out, std::string&) const {
+void CircleCollider2D::buildShapes(const Local& l, std::vector<std::unique_ptr<b2Shape>>& out,
+                                   std::string&) const {
     auto s = std::make_unique<b2CircleShape>();
     s->m_p = safePoint(l.map(offset));
     s->m_radius = std::max(0.001f, safeAmount(radius * std::max(std::abs(l.scale.x), std::abs(l.scale.y))));

@@ -27,19 +27,24 @@ struct FieldTraits<BodyType> {
 
 void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
     t.field("bodyType", &Rigidbody2D::bodyType)
-        .property<float>("mass", [](const Rigidbody2D& r) { return r.mass; }, [](Rigidbody2D& r, float m) { r.setMass(m); },
-                         checkWorldAmount)
-        .property<float>("linearDrag", [](const Rigidbody2D& r) { return r.linearDrag; },
-                         [](Rigidbody2D& r, float d) { r.setLinearDrag(d); }, checkWorldAmount)
+        .property<float>(
+            "mass", [](const Rigidbody2D& r) { return r.mass; },
+            [](Rigidbody2D& r, float m) { r.setMass(m); }, checkWorldAmount)
+        .property<float>(
+            "linearDrag", [](const Rigidbody2D& r) { return r.linearDrag; },
+            [](Rigidbody2D& r, float d) { r.setLinearDrag(d); }, checkWorldAmount)
         .field("angularDrag", &Rigidbody2D::angularDrag, checkWorldAmount)
-        .property<float>("gravityScale", [](const Rigidbody2D& r) { return r.gravityScale; },
-                         [](Rigidbody2D& r, float g) { r.setGravityScale(g); }, checkWorldFloat)
+        .property<float>(
+            "gravityScale", [](const Rigidbody2D& r) { return r.gravityScale; },
+            [](Rigidbody2D& r, float g) { r.setGravityScale(g); }, checkWorldFloat)
         .field("fixedRotation", &Rigidbody2D::fixedRotation)
         .field("bullet", &Rigidbody2D::bullet)
-        .property<glm::vec2>("velocity", [](const Rigidbody2D& r) { return r.velocity(); },
-                             [](Rigidbody2D& r, glm::vec2 v) { r.setVelocity(v); })
-        .property<float>("angularVelocity", [](const Rigidbody2D& r) { return r.angularVelocity(); },
-                         [](Rigidbody2D& r, float v) { r.setAngularVelocity(v); }, checkWorldFloat);
+        .property<glm::vec2>(
+            "velocity", [](const Rigidbody2D& r) { return r.velocity(); },
+            [](Rigidbody2D& r, glm::vec2 v) { r.setVelocity(v); })
+        .property<float>(
+            "angularVelocity", [](const Rigidbody2D& r) { return r.angularVelocity(); },
+            [](Rigidbody2D& r, float v) { r.setAngularVelocity(v); }, checkWorldFloat);
 }
 
 static b2BodyType toB2(BodyType t) {

@@ -16,7 +16,8 @@ b2Vec2 safePoint(glm::vec2 p) {
 float safeRadians(float degrees) {
     if (!std::isfinite(degrees)) return 0;
     // In double: a float's remainder of a huge angle has no precision left to give.
-    return static_cast<float>(std::remainder(static_cast<double>(degrees) * std::numbers::pi / 180, 2 * std::numbers::pi));
+    return static_cast<float>(
+        std::remainder(static_cast<double>(degrees) * std::numbers::pi / 180, 2 * std::numbers::pi));
 }
 
 float safeAmount(float v) { return std::max(clampToWorld(v), 0.f); }
@@ -62,7 +63,8 @@ std::string polygonProblem(const b2Vec2* points, int count) {
     if (m < 3) return "its points lie on one line";
     // The area as b2PolygonShape computes it for the centroid, about the first hull point.
     float area = 0;
-    for (int i = 1; i + 1 < m; ++i) area += 0.5f * b2Cross(ps[hull[i]] - ps[hull[0]], ps[hull[i + 1]] - ps[hull[0]]);
+    for (int i = 1; i + 1 < m; ++i)
+        area += 0.5f * b2Cross(ps[hull[i]] - ps[hull[0]], ps[hull[i + 1]] - ps[hull[0]]);
     if (!(area > 16 * b2_epsilon)) return "it encloses no area";
     return {};
 }

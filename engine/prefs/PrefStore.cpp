@@ -97,7 +97,8 @@ LockState lockProfile(const std::string& path, int& fd, std::string& why) {
     const std::string name = realPath(path) + ".lock";
     // O_NOFOLLOW: a lock file planted as a link must not make us open whatever it points at.
     fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         why = name + ": " + std::strerror(errno);
         return LockState::Unavailable;
@@ -313,7 +314,8 @@ sqlite3* openProfileToRead(const std::string& path, std::string& reason) {
 int countKeys(const std::string& path) {
     sqlite3* db = nullptr;
     std::string text;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         queryText(db, "SELECT count(*) FROM prefs", text) != SQLITE_OK)
         text = "0";
     sqlite3_close_v2(db);
@@ -361,8 +363,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, OpenReport* 
     };
     auto memoryOnly = [&](const std::string& why) {
         store->entries_.clear();
-        return inMemoryWith(OpenReport::Outcome::MemoryOnly, "Cannot open or create the profile " + path + " (" +
-                                                                 why + "); the game runs on, but progress will not be saved");
+        return inMemoryWith(OpenReport::Outcome::MemoryOnly,
+                            "Cannot open or create the profile " + path + " (" + why +
+                                "); the game runs on, but progress will not be saved");
     };
     auto notAProfile = [&](const std::string& why) {
         store->entries_.clear();
@@ -384,16 +387,18 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, OpenReport* 
     if (lock == LockState::Busy) {
         const Attempt attempt = store->loadReadOnly(true);
         if (attempt.failure != Failure::None) store->entries_.clear();
-        return inMemoryWith(OpenReport::Outcome::InUse,
-                            "The profile " + path + " is open in another game" +
-                                (attempt.failure == Failure::None ? "; it was read" : " and could not be read") +
-                                ", but progress will not be saved here (close the other game to keep it)");
+        return inMemoryWith(
+            OpenReport::Outcome::InUse,
+            "The profile " + path + " is open in another game" +
+                (attempt.failure == Failure::None ? "; it was read" : " and could not be read") +
+                ", but progress will not be saved here (close the other game to keep it)");
     }
 
     Attempt attempt = tryLoad();
     if (attempt.failure == Failure::Foreign) return notAProfile(attempt.reason);
     if (attempt.failure == Failure::Unusable) {
-        if (isLink(path)) return notAProfile(attempt.reason + "; it is reached through a link, so it stays where it is");
+        if (isLink(path))
+            return notAProfile(attempt.reason + "; it is reached through a link, so it stays where it is");
         std::string moveError;
         out.movedTo = moveAside(path, "corrupt", moveError);
         if (out.movedTo.empty()) return memoryOnly(attempt.reason + "; moving it aside failed: " + moveError);
@@ -411,13 +416,14 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, OpenReport* 
     }
     if (attempt.failure == Failure::NotWritable) return memoryOnly(attempt.reason);
     if (attempt.readOnly) {
-        return inMemoryWith(OpenReport::Outcome::ReadOnly, "The profile " + path + " cannot be written (" +
-                                                               attempt.reason +
-                                                               "); it was read, but progress will not be saved");
+        return inMemoryWith(OpenReport::Outcome::ReadOnly,
+                            "The profile " + path + " cannot be written (" + attempt.reason +
+                                "); it was read, but progress will not be saved");
     }
     if (lock == LockState::Unavailable)
-        spdlog::warn("Profile {}: cannot take its lock ({}); a second game on it would overwrite this one's progress",
-                     path, lockProblem);
+        spdlog::warn(
+            "Profile {}: cannot take its lock ({}); a second game on it would overwrite this one's progress",
+            path, lockProblem);
     if (attempt.created) {
         out.outcome = OpenReport::Outcome::Created;
         out.message = "Started a fresh profile in " + path;
@@ -484,7 +490,8 @@ bool PrefStore::backup(const std::string& profilePath, const std::string& target
         message = "Cannot back up " + profilePath + " to " + target + ": " + error;
         return false;
     }
-    message = "Backed up the profile " + profilePath + " (" + std::to_string(countKeys(target)) + " keys) to " + target;
+    message = "Backed up the profile " + profilePath + " (" + std::to_string(countKeys(target)) +
+              " keys) to " + target;
     return true;
 }
 
@@ -494,7 +501,8 @@ bool PrefStore::restore(const std::string& profilePath, const std::string& sourc
     std::string reason;
     sqlite3* from = openProfileToRead(source, reason);
     if (!from) {
-        message = "Did not restore: " + source + " is not a profile backup (" + reason + "); nothing was changed";
+        message =
+            "Did not restore: " + source + " is not a profile backup (" + reason + "); nothing was changed";
         return false;
     }
     auto refuse = [&](const std::string& why) {
@@ -534,7 +542,8 @@ bool PrefStore::restore(const std::string& profilePath, const std::string& sourc
         // file) the WAL moves with it instead. Either way no old log stays beside the restored file.
         sqlite3* old = nullptr;
         if (judgeUntouched(path, reason) == Failure::None &&
-            sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+            sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                SQLITE_OK)
             sqlite3_wal_checkpoint_v2(old, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_close_v2(old);
         keptAt = moveAside(path, "before-restore", error);
@@ -545,11 +554,13 @@ bool PrefStore::restore(const std::string& profilePath, const std::string& sourc
     }
     fs::rename(incoming, path, ec);
     if (ec) {
-        message = "Restore of " + profilePath + " failed at the last step (" + ec.message() + "): the backup's copy is at " +
-                  incoming + (keptAt.empty() ? "" : " and the replaced profile at " + keptAt);
+        message = "Restore of " + profilePath + " failed at the last step (" + ec.message() +
+                  "): the backup's copy is at " + incoming +
+                  (keptAt.empty() ? "" : " and the replaced profile at " + keptAt);
         return false;
     }
-    message = "Restored the profile " + profilePath + " from " + source + " (" + std::to_string(countKeys(path)) + " keys)" +
+    message = "Restored the profile " + profilePath + " from " + source + " (" +
+              std::to_string(countKeys(path)) + " keys)" +
               (keptAt.empty() ? "" : "; the profile it replaced is at " + keptAt);
     return true;
 }
@@ -756,7 +767,8 @@ void PrefStore::sync() {
     if (!db_) return;
     int logFrames = 0;
     int checkpointed = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
     if (rc != SQLITE_OK) spdlog::warn("Profile {}: sync did not finish: {}", path_, errorText(db_, rc));
 }
 

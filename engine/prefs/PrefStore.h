@@ -54,7 +54,7 @@ public:
             MovedAside,  // the file was unusable, now sits at movedTo, and a fresh profile began
             ReadOnly,    // the profile was read, but it cannot be written: writes stay in memory
             InUse,       // another game writes this profile: it was read, writes stay in memory
-            NotAProfile, // the file is not ours to write; it is untouched and an empty profile lives in memory
+            NotAProfile,  // not ours to write: left untouched, and an empty profile lives in memory
             MemoryOnly,  // nothing could be read or created: an empty profile lives in memory only
         };
         Outcome outcome = Outcome::Opened;

@@ -61,11 +61,13 @@ std::string pngHeaderProblem(SDL_RWops* file) {
     if (SDL_RWread(file, head, 1, sizeof head) != sizeof head ||
         std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
         return "is not a PNG picture";
-    auto be32 = [](const uint8_t* b) { return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]; };
+    auto be32 = [](const uint8_t* b) {
+        return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+    };
     const uint32_t w = be32(head + 16), h = be32(head + 20);
     if (static_cast<uint64_t>(w) * h > static_cast<uint64_t>(kMaxImagePixels))
-        return "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a picture may have at most " +
-               std::to_string(kMaxImagePixels) + " (4096 x 4096)";
+        return "is " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels; a picture may have at most " + std::to_string(kMaxImagePixels) + " (4096 x 4096)";
     return {};
 }
 

@@ -10,7 +10,8 @@ namespace tb {
 namespace {
 std::string checkPoints(const std::vector<glm::vec3>& points) {
     return points.size() > LineRenderer::kMaxPoints
-               ? std::to_string(points.size()) + " points; a line may have " + std::to_string(LineRenderer::kMaxPoints)
+               ? std::to_string(points.size()) + " points; a line may have " +
+                     std::to_string(LineRenderer::kMaxPoints)
                : "";
 }
 }  // namespace
@@ -29,7 +30,8 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
 void LineRenderer::setPosition(int index, glm::vec3 p) {
     if (index < 0) return;
     if (static_cast<size_t>(index) >= kMaxPoints) {
-        spdlog::warn("\"{}\": a line has at most {} points; point {} is refused", gameObject().path(), kMaxPoints, index);
+        spdlog::warn("\"{}\": a line has at most {} points; point {} is refused", gameObject().path(),
+                     kMaxPoints, index);
         return;
     }
     if (static_cast<size_t>(index) >= positions.size()) positions.resize(static_cast<size_t>(index) + 1);
@@ -39,8 +41,8 @@ void LineRenderer::setPosition(int index, glm::vec3 p) {
 size_t LineRenderer::drawnPoints() {
     if (positions.size() <= kMaxPoints) return positions.size();
     if (!warnedTooMany_)
-        spdlog::warn("\"{}\": a line of {} points is drawn through its first {}", gameObject().path(), positions.size(),
-                     kMaxPoints);
+        spdlog::warn("\"{}\": a line of {} points is drawn through its first {}", gameObject().path(),
+                     positions.size(), kMaxPoints);
     warnedTooMany_ = true;
     return kMaxPoints;
 }

@@ -453,19 +453,21 @@ std::string budgetProblem(const SpriteDef& def) {
     for (const ShapeDef& s : def.shapes) {
         int64_t edge = 0;
         switch (s.type) {
-            case ShapeType::Rect:
-                edge = s.radius > 0 ? 4 * (std::max(2, Path::segmentsForRadius(s.radius, tol) / 4) + 1) : 4;
-                break;
-            case ShapeType::Circle: edge = Path::segmentsForRadius(s.radius, tol); break;
-            case ShapeType::Ellipse: edge = Path::segmentsForRadius(std::max(s.rx, s.ry), tol); break;
-            case ShapeType::Ring:
-                edge = Path::segmentsForRadius(s.radius, tol) + Path::segmentsForRadius(s.radius - s.thickness, tol);
-                break;
-            case ShapeType::Polygon: edge = static_cast<int64_t>(s.points.size()); break;
-            case ShapeType::Line:
-                // Every point gets a piece of stroke and a join, a round one as many points as a small circle.
-                edge = static_cast<int64_t>(s.points.size()) * (4 + Path::segmentsForRadius(s.lineWidth * 0.5f, tol));
-                break;
+        case ShapeType::Rect:
+            edge = s.radius > 0 ? 4 * (std::max(2, Path::segmentsForRadius(s.radius, tol) / 4) + 1) : 4;
+            break;
+        case ShapeType::Circle: edge = Path::segmentsForRadius(s.radius, tol); break;
+        case ShapeType::Ellipse: edge = Path::segmentsForRadius(std::max(s.rx, s.ry), tol); break;
+        case ShapeType::Ring:
+            edge =
+                Path::segmentsForRadius(s.radius, tol) + Path::segmentsForRadius(s.radius - s.thickness, tol);
+            break;
+        case ShapeType::Polygon: edge = static_cast<int64_t>(s.points.size()); break;
+        case ShapeType::Line:
+            // Every point gets a piece of stroke and a join, a round one as many points as a small circle.
+            edge = static_cast<int64_t>(s.points.size()) *
+                   (4 + Path::segmentsForRadius(s.lineWidth * 0.5f, tol));
+            break;
         }
         const bool outlined = s.outline && s.outlineWidth > 0;
         points += outlined ? edge * 5 : edge;  // an outline is a band of quads and joins along every edge
@@ -473,8 +475,9 @@ std::string budgetProblem(const SpriteDef& def) {
     }
     const int64_t work = passes * def.width * def.height;
     if (work > kMaxSpritePixelWork)
-        return "painting it costs " + std::to_string(work >> 20) + "M pixel passes (" + std::to_string(passes) +
-               " over " + std::to_string(def.width) + " x " + std::to_string(def.height) + "); a sprite may cost " +
+        return "painting it costs " + std::to_string(work >> 20) + "M pixel passes (" +
+               std::to_string(passes) + " over " + std::to_string(def.width) + " x " +
+               std::to_string(def.height) + "); a sprite may cost " +
                std::to_string(kMaxSpritePixelWork >> 20) + "M: use fewer shapes or a smaller size";
     if (points > kMaxSpritePoints)
         return "its outlines have about " + std::to_string(points) + " points; a sprite may have " +

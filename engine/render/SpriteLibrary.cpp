@@ -25,8 +25,8 @@ std::optional<nlohmann::json> readJson(const fs::path& path, std::vector<Content
 
 // The content rules every content file keeps (ContentLimits.h), for a sprite file.
 std::string fileProblem(const std::string& dir, const fs::path& path) {
-    return contentFileProblem(dir, path,
-                              path.extension() == ".png" ? ContentLimits::kMaxMediaBytes : ContentLimits::kMaxJsonBytes);
+    return contentFileProblem(
+        dir, path, path.extension() == ".png" ? ContentLimits::kMaxMediaBytes : ContentLimits::kMaxJsonBytes);
 }
 
 }  // namespace
@@ -157,7 +157,8 @@ void SpriteLibrary::checkAll(std::vector<ContentProblem>& problems) const {
     for (auto it = fs::recursive_directory_iterator(dir_, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path& path = it->path();
-        if (it->is_regular_file(ec) && (path.extension() == ".json" || path.extension() == ".png")) files.push_back(path);
+        if (it->is_regular_file(ec) && (path.extension() == ".json" || path.extension() == ".png"))
+            files.push_back(path);
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& path : files) {
@@ -169,7 +170,8 @@ void SpriteLibrary::checkAll(std::vector<ContentProblem>& problems) const {
         if (!fileProblem(dir_, path).empty()) continue;  // the content index reports it, once
         if (path.extension() == ".png") {
             // Only the header: what loading would refuse (not a PNG, too many pixels) shows without decoding.
-            if (std::string why = pngFileProblem(path.string()); !why.empty()) problems.push_back({path.string(), "", why});
+            if (std::string why = pngFileProblem(path.string()); !why.empty())
+                problems.push_back({path.string(), "", why});
         } else if (auto json = readJson(path, problems)) {
             parseSpriteDef(*json, problems, path.string());
         }

@@ -65,7 +65,8 @@ bool fitLineWidth(TTF_Font* plain, std::string& line, int width) {
 Layout layoutText(TTF_Font* plain, std::string_view utf8, int outline, bool* cut = nullptr) {
     Layout l;
     l.lineSkip = std::max(1, TTF_FontLineSkip(plain));
-    const int maxLines = std::max(1, (TextCache::kMaxTextSide - 2 * outline - TTF_FontHeight(plain)) / l.lineSkip + 1);
+    const int maxLines =
+        std::max(1, (TextCache::kMaxTextSide - 2 * outline - TTF_FontHeight(plain)) / l.lineSkip + 1);
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
@@ -80,7 +81,8 @@ Layout layoutText(TTF_Font* plain, std::string_view utf8, int outline, bool* cut
     }
     for (std::string& line : l.lines) {
         int w = 0, h = 0;
-        if (!line.empty() && fitLineWidth(plain, line, TextCache::kMaxTextSide - 2 * outline) && cut) *cut = true;
+        if (!line.empty() && fitLineWidth(plain, line, TextCache::kMaxTextSide - 2 * outline) && cut)
+            *cut = true;
         if (!line.empty()) TTF_SizeUTF8(plain, line.c_str(), &w, &h);
         l.widths.push_back(w);
         l.maxWidth = std::max(l.maxWidth, w);
@@ -154,7 +156,9 @@ TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, i
     if (!plain || (outline > 0 && !outlined)) return {};
     bool cut = false;
     const Layout l = layoutText(plain, utf8, outline, &cut);
-    if (cut) spdlog::warn("text: \"{}…\" is larger than a text may be drawn ({} pixels either way): cut", preview(utf8), kMaxTextSide);
+    if (cut)
+        spdlog::warn("text: \"{}…\" is larger than a text may be drawn ({} pixels either way): cut",
+                     preview(utf8), kMaxTextSide);
     TextTexture result{0, l.box.width, l.box.height};
     if (l.box.width == 0) return result;
 
@@ -219,7 +223,9 @@ const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bol
     }
     ++misses_;
     if (!font(pixelSize, bold, 0)) return nullptr;
-    if (!cut.empty()) spdlog::warn("text: a text of {} bytes is cut to its first {} (\"{}…\")", bytes, kMaxTextBytes, preview(utf8));
+    if (!cut.empty())
+        spdlog::warn("text: a text of {} bytes is cut to its first {} (\"{}…\")", bytes, kMaxTextBytes,
+                     preview(utf8));
     lru_.push_front(Entry{key, render(utf8, pixelSize, bold, outline, align)});
     index_[std::move(key)] = lru_.begin();
     pixels_ += static_cast<int64_t>(lru_.front().text.width) * lru_.front().text.height;

@@ -20,7 +20,7 @@ public:
     std::string anchor = "middle";   // "middle", "left" or "right" (vertically centred)
     bool bold = true;
     static constexpr int kMaxOutline = 40;
-    int outline = 2;               // outline width in pixels of the rendered text, 0 (none) to kMaxOutline
+    int outline = 2;  // outline width in pixels of the rendered text, 0 (none) to kMaxOutline
     Color outlineColor{0, 0, 0, 0.85f};
     // Width the text may take, in the units of characterSize; a wider text (a longer translation,
     // say) is drawn smaller to fit. 0 for no limit.

@@ -47,7 +47,8 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     // Every sound is read, so one that could not play (a broken file, an impossible sample rate) is found.
     for (const std::string& name : db.soundNames()) {
         std::string error;
-        if (!loadWav(db.dir("sounds") + "/" + name + ".wav", &error)) problems.push_back({db.dir("sounds") + "/" + name + ".wav", "", error});
+        if (!loadWav(db.dir("sounds") + "/" + name + ".wav", &error))
+            problems.push_back({db.dir("sounds") + "/" + name + ".wav", "", error});
     }
     for (const TemplateAsset* t : db.templates()) {
         EngineWorld w(s);

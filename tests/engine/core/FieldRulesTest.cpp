@@ -59,7 +59,8 @@ TEST(FieldRules, ARefusedValueNeverReachesTheComponent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.component) + "." + c.field + " = " + c.value.substr(0, 60));
         Object& o = w.CreateObject("A");
-        if (std::string_view(c.component).find("Joint") != std::string_view::npos) o.AddComponent("Rigidbody2D");
+        if (std::string_view(c.component).find("Joint") != std::string_view::npos)
+            o.AddComponent("Rigidbody2D");
         Component* comp = o.AddComponent(c.component);
         ASSERT_NE(comp, nullptr);
         const FieldDesc* fd = comp->type().field(c.field);

@@ -164,14 +164,16 @@ TEST(ColliderParent, JoinsTheBodyOfItsNewParent) {
         const char* collider;   // the object whose collider is checked
         const char* moved;      // the object that gets a new parent: the collider's or an ancestor
         const char* newParent;  // nullptr: a root
-        const char* bodyAfter;  // owner of the body the collider is on afterwards; nullptr: its own static body
+        const char*
+            bodyAfter;  // owner of the body the collider is on afterwards; nullptr: its own static body
         const char* destroyed;  // destroyed afterwards, before the scene unloads
     } cases[] = {
         {"moved out from under its body, which then goes", "Blade", "Blade", nullptr, nullptr, "Ball"},
         {"moved under another body", "Blade", "Blade", "Bob", "Bob", "Ball"},
         {"a static collider moved under a body", "Wall", "Wall", "Ball", "Ball", nullptr},
         {"its holder moved under a body", "Held", "Holder", "Bob", "Bob", nullptr},
-        {"its holder moved out from under a body, which then goes", "Carried", "Carrier", nullptr, nullptr, "Ball"},
+        {"its holder moved out from under a body, which then goes", "Carried", "Carrier", nullptr, nullptr,
+         "Ball"},
     };
     Probe::registerOnce();
     for (const Case& c : cases) {
@@ -204,8 +206,10 @@ TEST(ColliderParent, JoinsTheBodyOfItsNewParent) {
         EXPECT_EQ(col->attachedRigidbody(), expected);
         EXPECT_EQ(col->ownBody() != nullptr, expected == nullptr);
         EXPECT_TRUE(col->attached());
-        if (expected) EXPECT_NEAR(expected->body()->GetMass(), expected == w.Find("Ball")->GetComponent<Rigidbody2D>() ? 2.f : 1.f, 1e-5f)
-            << "the set mass holds with the new collider";
+        if (expected)
+            EXPECT_NEAR(expected->body()->GetMass(),
+                        expected == w.Find("Ball")->GetComponent<Rigidbody2D>() ? 2.f : 1.f, 1e-5f)
+                << "the set mass holds with the new collider";
         if (c.destroyed) w.Destroy(w.FindAny(c.destroyed));
         tw.frames(2);
         // The collider is where its object is, whichever body carries it.
@@ -227,36 +231,43 @@ struct AbuseCase {
 };
 
 const AbuseCase kAbuseCases[] = {
-    {"a box given no size", [](World& w) {
+    {"a box given no size",
+     [](World& w) {
          auto* box = w.Find("Wall")->GetComponent<BoxCollider2D>();
          box->size = {0, 0};
          box->refresh();
      }},
-    {"a box 0.001 wide", [](World& w) {
+    {"a box 0.001 wide",
+     [](World& w) {
          auto* box = w.Find("Arm")->GetComponent<BoxCollider2D>();
          box->size = {0.001f, 1};
          box->refresh();
      }},
-    {"a polygon on one line", [](World& w) {
+    {"a polygon on one line",
+     [](World& w) {
          auto* poly = w.Find("Ball")->AddComponent<PolygonCollider2D>();
          poly->points = {{0, 0}, {1, 0}, {2, 0}};
          poly->refresh();
      }},
-    {"a wall moved to 1e39, then switched off and on", [](World& w) {
+    {"a wall moved to 1e39, then switched off and on",
+     [](World& w) {
          Object* wall = w.Find("Wall");
          wall->setPosition({1e39f, 0, 0});
          wall->SetActive(false);
          wall->SetActive(true);
      }},
-    {"a body turned by an infinite angle", [](World& w) { w.Find("Ball")->setAngleZ(std::numeric_limits<float>::infinity()); }},
-    {"a body squashed to no scale", [](World& w) {
+    {"a body turned by an infinite angle",
+     [](World& w) { w.Find("Ball")->setAngleZ(std::numeric_limits<float>::infinity()); }},
+    {"a body squashed to no scale",
+     [](World& w) {
          Object* ball = w.Find("Ball");
          ball->setLocalScale({0, 0, 0});
          ball->GetComponent<CircleCollider2D>()->refresh();
          ball->SetActive(false);
          ball->SetActive(true);
      }},
-    {"a body made with a negative drag", [](World& w) {
+    {"a body made with a negative drag",
+     [](World& w) {
          Object& o = w.CreateObject("Late");
          o.SetActive(false);
          auto* rb = o.AddComponent<Rigidbody2D>();
@@ -265,11 +276,16 @@ const AbuseCase kAbuseCases[] = {
          o.AddComponent<BoxCollider2D>();
          o.SetActive(true);
      }},
-    {"a velocity of 3e38", [](World& w) { w.Find("Ball")->GetComponent<Rigidbody2D>()->setVelocity({3e38f, 3e38f}); }},
-    {"an infinite impulse", [](World& w) {
+    {"a velocity of 3e38",
+     [](World& w) {
+         w.Find("Ball")->GetComponent<Rigidbody2D>()->setVelocity({3e38f, 3e38f});
+     }},
+    {"an infinite impulse",
+     [](World& w) {
          w.Find("Bob")->GetComponent<Rigidbody2D>()->addImpulse({std::numeric_limits<float>::infinity(), 0});
      }},
-    {"a collider far off its body's centre", [](World& w) {
+    {"a collider far off its body's centre",
+     [](World& w) {
          auto* c = w.Find("Bob")->AddComponent<CircleCollider2D>();
          c->offset = {1e5f, 0};
          c->radius = 0.001f;
@@ -293,7 +309,8 @@ TEST_P(PhysicsAbuse, NeverReachesBox2DNorTurnsABodyToNaN) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicsAbuse, testing::ValuesIn(kAbuseCases), [](const auto& info) {
     std::string n;
-    for (const char* c = info.param.name; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    for (const char* c = info.param.name; *c; ++c)
+        n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return n;
 });
 

@@ -98,12 +98,9 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
     for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const std::string name = fs::relative(it->path(), folder).string();
-        if (it->is_symlink(ec))
-            files[name] = "-> " + fs::read_symlink(it->path(), ec).string();
-        else if (it->is_regular_file(ec))
-            files[name] = readBytes(it->path().string());
-        else
-            files[name] = "(folder)";
+        if (it->is_symlink(ec)) files[name] = "-> " + fs::read_symlink(it->path(), ec).string();
+        else if (it->is_regular_file(ec)) files[name] = readBytes(it->path().string());
+        else files[name] = "(folder)";
     }
     return files;
 }
@@ -310,7 +307,8 @@ const std::vector<HostileCase> kHostileCases = {
     {"another app's database", anotherAppsDatabase, Outcome::NotAProfile},
     {"another app's database in WAL mode",
      [](const std::string& p) {
-         rawSql(p, "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('Ann');");
+         rawSql(p,
+                "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('Ann');");
      },
      Outcome::NotAProfile},
     {"our table beside another app's",
@@ -337,10 +335,13 @@ const std::vector<HostileCase> kHostileCases = {
      Outcome::NotAProfile},
     {"another app's database through a link", throughLink(anotherAppsDatabase), Outcome::NotAProfile},
     {"random bytes through a link",
-     throughLink([](const std::string& p) { writeBytes(p, pseudoRandomBytes(8192, 4)); }), Outcome::NotAProfile},
-    {"a profile through a link", throughLink([](const std::string& p) { makeProfile(p, 3); }), Outcome::Opened},
+     throughLink([](const std::string& p) { writeBytes(p, pseudoRandomBytes(8192, 4)); }),
+     Outcome::NotAProfile},
+    {"a profile through a link", throughLink([](const std::string& p) { makeProfile(p, 3); }),
+     Outcome::Opened},
     {"a folder", [](const std::string& p) { fs::create_directory(p); }, Outcome::NotAProfile},
-    {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, Outcome::NotAProfile},
+    {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+     Outcome::NotAProfile},
 };
 
 class PrefStoreHostileFile : public testing::TestWithParam<HostileCase> {};
@@ -410,8 +411,9 @@ TEST(PrefStore, LeavesAnotherAppsDatabaseAsItWas) {
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 3);
     sqlite3_finalize(stmt);
     // No table of ours was added, and its journal was not switched.
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
     sqlite3_finalize(stmt);
@@ -703,8 +705,8 @@ const std::vector<RefusedCase> kRefusedCases = {
      },
      false, "already exists"},
     {"backup of a missing profile", [](const std::string&, const std::string&) {}, false, "no file"},
-    {"backup of another app's database", [](const std::string& p, const std::string&) { anotherAppsDatabase(p); },
-     false, "another program"},
+    {"backup of another app's database",
+     [](const std::string& p, const std::string&) { anotherAppsDatabase(p); }, false, "another program"},
     {"restore from random bytes",
      [](const std::string& p, const std::string& o) {
          makeProfile(p, 3);

@@ -156,7 +156,8 @@ TEST(ParseSpriteDef, NamesFileAndPointerOfEveryMistake) {
         {[] {
              std::string shapes;
              for (int i = 0; i < 300; ++i)
-                 shapes += std::string(i ? "," : "") + R"({"type":"circle","cx":0,"cy":0,"r":1e5,"fill":"#fff","outline":"#000"})";
+                 shapes += std::string(i ? "," : "") +
+                           R"({"type":"circle","cx":0,"cy":0,"r":1e5,"fill":"#fff","outline":"#000"})";
              return R"({"size": [2048, 2048], "pixelsPerUnit": 32, "shapes": [)" + shapes + "]}";
          }(),
          "/shapes", "pixel passes"},

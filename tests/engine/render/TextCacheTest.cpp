@@ -139,11 +139,13 @@ TEST(TextCache, HugeTextsAreCutToTheBudget) {
     for (int i = 0; i < 5000; ++i) lines += "line\n";
     const Case cases[] = {
         {"a name of 100,000 characters", std::string(100000, 'W'), 64},
-        {"a name of 100,000 Cyrillic characters", [] {
+        {"a name of 100,000 Cyrillic characters",
+         [] {
              std::string s;
              for (int i = 0; i < 100000; ++i) s += "Ж";
              return s;
-         }(), 200},
+         }(),
+         200},
         {"one line just over the width", std::string(TextCache::kMaxTextBytes - 1, 'm'), 512},
         {"5000 lines", lines, 48},
     };
