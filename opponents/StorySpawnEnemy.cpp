@@ -29,7 +29,7 @@ void StorySpawnEnemy::Describe(TypeBuilder<StorySpawnEnemy>& t) {
         .field("spawn1", &StorySpawnEnemy::spawn1)
         .field("spawn2", &StorySpawnEnemy::spawn2)
         .field("hero", &StorySpawnEnemy::hero)
-        .field("numEnemy", &StorySpawnEnemy::numEnemy, notNegative<int>);
+        .field("numEnemy", &StorySpawnEnemy::numEnemy, checkNotNegative);
 }
 
 bool StorySpawnEnemy::useSpawn1(glm::vec2 player, glm::vec2 a, glm::vec2 b) {

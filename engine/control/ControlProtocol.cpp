@@ -1,9 +1,9 @@
 #include "engine/control/ControlProtocol.h"
 
 #include "engine/content/ContentDb.h"
-#include "engine/core/FieldRules.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldBounds.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -43,7 +43,7 @@ struct ImmediateContext : LoadContext {
 // A number within the world's bounds, checked before it becomes a float.
 float worldNumber(const json& v, const char* what) {
     if (!v.is_number()) throw CommandError(std::string(what) + " must be a number");
-    if (!withinWorld(v.get<double>())) throw CommandError(std::string(what) + ": " + kOutsideWorld);
+    if (std::string why = checkWorldNumber(v.get<double>()); !why.empty()) throw CommandError(std::string(what) + ": " + why);
     return v.get<float>();
 }
 

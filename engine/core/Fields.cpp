@@ -66,14 +66,18 @@ std::string PrefabRef::name() const {
 Value jsonToValue(const json& j) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return j.get<bool>();
-    // Ranges are checked before any conversion: a huge number never reaches an int or a float.
-    if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
-                               : j.is_number_integer() && (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX))
+    // Ranges are checked before converting: a number that does not fit must never reach the int or float.
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
         throw FieldError{"an integer argument must lie within 32 bits"};
-    if (j.is_number_integer()) return static_cast<int>(j.get<int64_t>());
+    if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) throw FieldError{"an integer argument must lie within 32 bits"};
+        return static_cast<int>(i);
+    }
     if (j.is_number()) {
-        if (!(std::abs(j.get<double>()) <= 3.0e38)) throw FieldError{"a number argument out of range"};
-        return j.get<float>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > 3.0e38) throw FieldError{"a number argument is out of range"};
+        return static_cast<float>(d);
     }
     if (j.is_string()) return j.get<std::string>();
     throw FieldError{"an argument must be null, a flag, a number or a text"};
@@ -93,7 +97,8 @@ json valueToJson(const Value& v) {
 int valueToInt(const Value& v) {
     if (auto* i = std::get_if<int>(&v)) return *i;
     if (auto* f = std::get_if<float>(&v)) {
-        if (!(std::abs(*f) < 2147483648.f)) throw FieldError{"expected an integer argument within 32 bits"};
+        // Checked first: converting a float beyond an int's range is undefined.
+        if (!(std::abs(*f) < 2147483648.f)) throw FieldError{"an integer argument must lie within 32 bits"};
         return static_cast<int>(*f);
     }
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
