@@ -17,6 +17,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "fx/ButtonClickEffect.h"
 #include "profile/WeaponCollector.h"
 #include "results/GetResources.h"
 #include "results/NewWeaponBonus.h"
@@ -161,8 +162,7 @@ void MainConfig::pickButton() {
     Collider2D* hit = world().physics().RaycastFromCamera(cam->gameObject().position(), glm::vec2(point));
     if (!hit || hit->gameObject().tag != "Button") return;
     Object& button = hit->gameObject();
-    if (TypeRegistry::global().find("ButtonClickEffect")) button.AddComponent("ButtonClickEffect");
-    else spdlog::debug("MainConfig: no press effect for \"{}\" in this build", button.name());
+    button.AddComponent<ButtonClickEffect>();
     pressButton(button);
 }
 

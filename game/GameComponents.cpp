@@ -22,6 +22,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/EngineComponents.h"
+#include "fx/ButtonClickEffect.h"
+#include "fx/ButtonZfix.h"
+#include "fx/InstantiatePrefab.h"
+#include "fx/OnTextLayer.h"
+#include "fx/rotatePingPongZ.h"
+#include "fx/rotateZ.h"
 #include "menu/ChestAnimOpen.h"
 #include "menu/MainMenu.h"
 #include "menu/Menu.h"
@@ -47,6 +53,13 @@
 #include "results/victoryMainPrefab.h"
 #include "retention/translateLanguages.h"
 #include "retention/untranslatedText.h"
+#include "tutorial/TUTORIAL1.h"
+#include "tutorial/TUTORIAL1new.h"
+#include "tutorial/TUTORIAL2.h"
+#include "tutorial/dialogTexts.h"
+#include "tutorial/firstBattleOff.h"
+#include "tutorial/triggerAction.h"
+#include "tutorial/tutorialOne.h"
 
 namespace tb {
 
@@ -111,6 +124,21 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<translateLanguages>("translateLanguages");
     r.add<untranslatedText>("untranslatedText");
     addObjectRule(translateLanguages::checkObjects);
+    // tutorial
+    r.add<TUTORIAL1>("TUTORIAL1");
+    r.add<TUTORIAL1new>("TUTORIAL1new");
+    r.add<TUTORIAL2>("TUTORIAL2");
+    r.add<dialogTexts>("dialogTexts");
+    r.add<firstBattleOff>("firstBattleOff");
+    r.add<triggerAction>("triggerAction");
+    r.add<tutorialOne>("tutorialOne");
+    // fx
+    r.add<ButtonClickEffect>("ButtonClickEffect");
+    r.add<ButtonZfix>("ButtonZfix");
+    r.add<InstantiatePrefab>("InstantiatePrefab");
+    r.add<OnTextLayer>("OnTextLayer");
+    r.add<rotatePingPongZ>("rotatePingPongZ");
+    r.add<rotateZ>("rotateZ");
 }
 
 }  // namespace tb

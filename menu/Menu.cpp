@@ -20,6 +20,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
+#include "fx/ButtonClickEffect.h"
 #include "profile/WeaponInventory.h"
 
 #include <spdlog/spdlog.h>
@@ -566,9 +567,8 @@ void Menu::HitButton(Object* hit) {
 void Menu::clickEffect(Object& button) {
     static const std::set<std::string_view> tabs = {"b_weapons", "b_character", "b_craft",     "b_skin",
                                                     "b_offerDay", "b_chests",   "b_resources", "b_other"};
-    if (tabs.count(button.name()) || button.GetComponent("ButtonClickEffect")) return;
-    if (TypeRegistry::global().find("ButtonClickEffect")) button.AddComponent("ButtonClickEffect");
-    else spdlog::debug("Menu: no press effect for \"{}\" in this build", button.name());
+    if (tabs.count(button.name()) || button.GetComponent<ButtonClickEffect>()) return;
+    button.AddComponent<ButtonClickEffect>();
 }
 
 // The payout may come after the menu has gone (a video closes late): it holds the menu weakly.

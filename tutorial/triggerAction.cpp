@@ -1,0 +1,51 @@
+#include "tutorial/triggerAction.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+
+#include <spdlog/spdlog.h>
+
+namespace tb {
+
+void triggerAction::Describe(TypeBuilder<triggerAction>& t) {
+    t.field("nextObject", &triggerAction::nextObject)
+        .field("falseActive", &triggerAction::falseActive)
+        .field("positionObject", &triggerAction::positionObject);
+}
+
+Collider2D* triggerAction::triggerOf(const Object& zone) {
+    for (auto& c : zone.components())
+        if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && !c->removed() && collider->isTrigger)
+            return collider;
+    return nullptr;
+}
+
+void triggerAction::Start() {
+    if (falseActive) gameObject().SetActive(false);
+}
+
+void triggerAction::Update() {
+    if (!triggerOf(gameObject())) {
+        spdlog::warn("triggerAction: \"{}\" has no trigger collider to be entered; the chain goes on without it",
+                     gameObject().name());
+        fire();
+        return;
+    }
+    if (Object* followed = positionObject.get()) gameObject().setPosition(followed->position());
+}
+
+void triggerAction::OnTriggerEnter2D(Collider2D& other) {
+    if (other.gameObject().tag == "Hero") fire();
+}
+
+void triggerAction::fire() {
+    // Two parts of the fighter may enter in one step: the zone fires for the first only.
+    if (fired_) return;
+    fired_ = true;
+    world().Destroy(&gameObject());
+    gameObject().SetActive(false);
+    if (Object* next = nextObject.get()) next->SetActive(true);
+}
+
+}  // namespace tb
