@@ -69,8 +69,8 @@ void TUTORIAL2::finish() {
         finished_ = true;
         for (ObjRef hint : {tutor1, tutor3, tapContin1, tapContin2, tapReleaseHand}) lesson::show(hint, false);
         lesson::remove(weaponArrow);
-        // The first frame hid the release control; it shows again only for a weapon in hand.
-        lesson::show(canvButton, heroHoldsWeapon(w));
+        // The release control the lesson hid shows again only for a weapon in hand.
+        if (hidRelease_) lesson::show(canvButton, heroHoldsWeapon(w));
         lesson::show(BOT, true);
         lesson::markLearnt(w, lesson::kWeapon);
     }
@@ -87,7 +87,10 @@ void TUTORIAL2::Update() {
     }
     // The dialogs hold the game still (steps 1, 2, 5 and 6); every other step waits for the player.
     if (step != 1 && step != 2 && step != 5 && step != 6) freeze_.release(w);
-    if (timer1 == 0) lesson::show(canvButton, false);
+    if (timer1 == 0) {
+        lesson::show(canvButton, false);
+        hidRelease_ = true;
+    }
     if (step == 0) {
         timer1 += w.time().deltaTime;
         if (timer1 > 0.7f) {
@@ -111,6 +114,7 @@ void TUTORIAL2::Update() {
             step = kWaitRelease;
             lesson::show(tutor1, false);
             lesson::show(canvButton, true);
+            hidRelease_ = false;
         }
     }
     if (step == 3) {

@@ -47,6 +47,7 @@ private:
     void finish();
     lesson::Freeze freeze_;
     bool finished_ = false;
+    bool hidRelease_ = false;  // the release control is hidden by the lesson, not by the fighter
 };
 
 }  // namespace tb
