@@ -5,6 +5,7 @@
 #include "battle/CameraShake.h"
 #include "battle/Controll.h"
 #include "battle/FightCountdown.h"
+#include "battle/FighterLayoutCheck.h"
 #include "battle/MainConfig.h"
 #include "battle/OnWeapon.h"
 #include "battle/Stats.h"
@@ -89,6 +90,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<weaponArrow>("weaponArrow");
     r.add<weaponRespawn>("weaponRespawn");
     addSceneRule(MainConfig::checkScene);
+    addSceneRule(checkWeaponsApartFromFighters);
     // menu
     r.add<MainMenu>("MainMenu");
     r.add<Menu>("Menu");
@@ -132,6 +134,8 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<firstBattleOff>("firstBattleOff");
     r.add<triggerAction>("triggerAction");
     r.add<tutorialOne>("tutorialOne");
+    addObjectRule(dialogTexts::checkObjects);
+    addObjectRule(triggerAction::checkObjects);
     // fx
     r.add<ButtonClickEffect>("ButtonClickEffect");
     r.add<ButtonZfix>("ButtonZfix");

@@ -5,10 +5,13 @@
 #include "tutorial/LessonScene.h"
 
 #include <string>
+#include <vector>
 
 namespace tb {
 
 template <class T> class TypeBuilder;
+class FieldOrigins;
+struct ContentProblem;
 
 // One dialog of a scene's chain. While it is active the game stands still; a tap closes it once it
 // has been up for half a second of unscaled time, and it then lets time run, shows the next piece
@@ -26,6 +29,9 @@ public:
     std::string eng;            // the English wording; content only
     std::string rus;            // the Russian wording; content only
     float timer = -0.1f;        // unscaled seconds since it first ran, from -0.1
+
+    // The content rule: a dialog's chain must lead on, never back to the dialog itself.
+    static void checkObjects(World& world, const FieldOrigins& origins, std::vector<ContentProblem>& problems);
 
     void Start() override;
     void Update() override;

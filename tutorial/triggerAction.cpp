@@ -1,10 +1,14 @@
 #include "tutorial/triggerAction.h"
 
+#include "engine/content/ContentProblem.h"
+#include "engine/content/FieldOrigins.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace tb {
 
@@ -19,6 +23,21 @@ Collider2D* triggerAction::triggerOf(const Object& zone) {
         if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && !c->removed() && collider->isTrigger)
             return collider;
     return nullptr;
+}
+
+void triggerAction::checkObjects(World& world, const FieldOrigins& origins, std::vector<ContentProblem>& problems) {
+    for (Object* o : world.sceneOrder()) {
+        auto* zone = o->GetComponent<triggerAction>();
+        const FieldOrigins::Origin* at = zone ? origins.find(*zone, "type") : nullptr;
+        if (!at || triggerOf(*o)) continue;
+        bool solid = o->GetComponent<Collider2D>() != nullptr;
+        ContentProblem p{at->file, at->pointer,
+                         "the trigger zone \"" + o->name() + "\" has " +
+                             (solid ? std::string("a collider that is not a trigger; set \"isTrigger\": true on it")
+                                    : std::string("no collider; add one with \"isTrigger\": true to its object")) +
+                             ", or the player can never set it off"};
+        if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(std::move(p));
+    }
 }
 
 void triggerAction::Start() {

@@ -3,10 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <vector>
+
 namespace tb {
 
 template <class T> class TypeBuilder;
 class Collider2D;
+class FieldOrigins;
+struct ContentProblem;
 
 // A zone of a scene's chain: when the player's fighter (a collider tagged "Hero") enters its
 // trigger, the zone goes for good and shows the next piece of the chain. It may ride along with
@@ -22,6 +26,9 @@ public:
 
     // The zone's collider that can fire it, or none.
     static Collider2D* triggerOf(const Object& zone);
+
+    // The content rule: every zone has a trigger collider of its own.
+    static void checkObjects(World& world, const FieldOrigins& origins, std::vector<ContentProblem>& problems);
 
     void Start() override;
     void Update() override;

@@ -186,6 +186,7 @@ struct ObjectBuilder::Impl : LoadContext {
                 continue;
             }
             Component* c = world.addComponentNoCallbacks(o, *type);
+            if (origins) origins->record(*c, "type", f, cp + "/type", ptr);
             for (auto& [k, v] : cd.items()) {
                 if (k == "type" || k == "comment") continue;
                 std::string fp = cp + "/" + escapePointer(k);

@@ -14,6 +14,7 @@
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
+#include "opponents/StorySpawnEnemy.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,15 @@ std::unique_ptr<Runtime> game(uint64_t seed = 1) {
     return std::make_unique<Runtime>(o);
 }
 
-// A held or lying weapon among the fighter root's children: the one a placed story enemy brings.
-bool bringsWeapon(const Object& root) {
-    for (int i = 0; i < root.childCount(); ++i)
-        if (const Object* c = root.child(i); c && c->GetComponent<WeaponMain>()) return true;
-    return false;
+// The weapon a placed story enemy brings: an object of its own that the level's spawner hides,
+// shows and moves with the enemy, never a child of the fighter's root.
+bool bringsWeapon(World& w, const Object& root, size_t enemy) {
+    Object* spawner = w.FindAny("StorySpawnEnemy");
+    auto* spawn = spawner ? spawner->GetComponent<StorySpawnEnemy>() : nullptr;
+    if (!spawn || enemy >= spawn->weapons.size()) return false;
+    Object* weapon = spawn->weapons[enemy].get();
+    return weapon && weapon->GetComponent<WeaponMain>() && !weapon->isDescendantOf(root) &&
+           weapon->activeSelf() == root.activeSelf();
 }
 
 int weaponsInScene(World& w) {
@@ -74,7 +79,7 @@ TEST(BotFighterContent, StoryLevelsPlaceBotFightersOfRisingStrength) {
                                      static_cast<Component*>(body->GetComponent<SetBotStoryMode>()),
                                      static_cast<Component*>(body->GetComponent<SetBotSurvival>())})
                 if (setup) EXPECT_FALSE(setup->enabled()) << setup->type().name;
-            EXPECT_TRUE(bringsWeapon(*root));
+            EXPECT_TRUE(bringsWeapon(rt->world(), *root, i - 1));
             EXPECT_EQ(root->activeSelf(), i == 1);
             hardest = std::max(hardest, bot->Difficult);
             if (i == 1) {
