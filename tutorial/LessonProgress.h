@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "profile/ProfileKeys.h"
 
 namespace tb {
 
@@ -8,12 +8,9 @@ class World;
 
 namespace lesson {
 
-// Which lesson a flag stands for; each is written once, when its lesson ends.
-enum Lesson { kMove, kWeapon };
-
-// The lesson has ended once in this profile, so it is not played again.
-bool learnt(World& world, Lesson which);
-void markLearnt(World& world, Lesson which);
+// The profile flag of a lesson (key::lessonMove, key::lessonWeapon), written once when it ends.
+bool learnt(World& world, IntKey lesson);
+void markLearnt(World& world, IntKey lesson);
 
 }  // namespace lesson
 }  // namespace tb

@@ -21,7 +21,7 @@ void TUTORIAL1::Start() {
     World& w = world();
     tapToContin = lesson::findHint(w, tapToContin, "tapToContin");
     tut2 = lesson::findHint(w, tut2, "tutorial2");
-    if (lesson::learnt(w, lesson::kMove)) {
+    if (lesson::learnt(w, key::lessonMove)) {
         finish();
         return;
     }
@@ -38,7 +38,7 @@ void TUTORIAL1::finish() {
         lesson::remove(w.FindAny("tutorial1"));
         lesson::remove(tut2);
         lesson::show(botBody, true);
-        lesson::markLearnt(w, lesson::kMove);
+        lesson::markLearnt(w, key::lessonMove);
     }
     freeze_.release(w);
     step = kLastStep;

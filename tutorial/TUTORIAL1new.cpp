@@ -34,7 +34,7 @@ void TUTORIAL1new::Start() {
     Joystick = lesson::findHint(w, Joystick, "Joystick");
     tutorial1 = lesson::findHint(w, tutorial1, "tutorial1");
     timer3 = -1;
-    if (lesson::learnt(w, lesson::kMove)) {
+    if (lesson::learnt(w, key::lessonMove)) {
         finish();
         return;
     }
@@ -55,7 +55,7 @@ void TUTORIAL1new::finish() {
         lesson::show(botBody, true);
         if (Object* j = Joystick.get())
             if (auto* stick = j->GetComponent<tb::Joystick>()) stick->hideOnRelease = false;
-        lesson::markLearnt(w, lesson::kMove);
+        lesson::markLearnt(w, key::lessonMove);
     }
     freeze_.release(w);
     step = kLastStep;

@@ -45,7 +45,7 @@ void TUTORIAL2::Awake() {
 }
 
 void TUTORIAL2::Start() {
-    if (lesson::learnt(world(), lesson::kWeapon)) finish();
+    if (lesson::learnt(world(), key::lessonWeapon)) finish();
 }
 
 namespace {
@@ -72,7 +72,7 @@ void TUTORIAL2::finish() {
         // The release control the lesson hid shows again only for a weapon in hand.
         if (hidRelease_) lesson::show(canvButton, heroHoldsWeapon(w));
         lesson::show(BOT, true);
-        lesson::markLearnt(w, lesson::kWeapon);
+        lesson::markLearnt(w, key::lessonWeapon);
     }
     freeze_.release(w);
     step = kLastStep;

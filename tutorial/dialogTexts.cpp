@@ -36,8 +36,7 @@ void dialogTexts::Update() {
         if (Object* next = nextObject.get()) next->SetActive(true);
         gameObject().SetActive(false);
         if (finishStage)
-            if (Object* holder = w.Find("_MainConfig"))
-                if (auto* match = holder->GetComponent<MainConfig>()) match->Victory();
+            if (MainConfig* match = MainConfig::find(w)) match->Victory();
     }
     timer += w.time().unscaledDeltaTime;
 }

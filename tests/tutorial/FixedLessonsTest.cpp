@@ -3,6 +3,7 @@
 #include "battle/Controll.h"
 #include "battle/WeaponMain.h"
 #include "engine/ui/Joystick.h"
+#include "profile/Profile.h"
 #include "tests/tutorial/LessonFixture.h"
 #include "tutorial/TUTORIAL1.h"
 #include "tutorial/TUTORIAL1new.h"
@@ -85,7 +86,7 @@ TEST(TUTORIAL1new, WalkToTheSpotThenTheOpponentIsShownAndADialogWaitsForATap) {
     EXPECT_EQ(l.timeScale(), 1);
     EXPECT_EQ(shown(l, hints), "Bot");
     EXPECT_FALSE(l.find("Joystick").GetComponent<Joystick>()->hideOnRelease) << "the joystick stays on screen";
-    EXPECT_EQ(l.prefs().getInt("lessonMove"), 1);
+    EXPECT_EQ(Profile(l.prefs()).get(key::lessonMove), 1);
     l.tap();
     l.seconds(2);
     EXPECT_EQ(first(l).step, 5) << "nothing after the closing tap";
@@ -166,7 +167,7 @@ TEST(TUTORIAL2, ReleaseThenPickUpAndOnlyThenTheOpponentComesIn) {
     l.frames(1);
     EXPECT_TRUE(l.active("BOT"));
     EXPECT_EQ(second(l).step, TUTORIAL2::kLastStep);
-    EXPECT_EQ(l.prefs().getInt("lessonWeapon"), 1);
+    EXPECT_EQ(Profile(l.prefs()).get(key::lessonWeapon), 1);
 }
 
 // A lesson finished before starts where it ended: opponent in, hints gone, time running.
@@ -174,18 +175,18 @@ TEST(Lessons, AFinishedLessonDoesNotComeBack) {
     struct Case {
         const char* scene;
         json lesson;
-        const char* key;
+        IntKey key;
         const char* opponent;
         std::vector<const char*> hints;
     } cases[] = {
-        {"1", kFirstLesson, "lessonMove", "Bot", {"tutorial1", "tutorial2", "ARROW_move", "weapSword"}},
-        {"1", kOlderLesson, "lessonMove", "Bot", {"tutorial1", "tutorial2", "ARROW_move"}},
-        {"2", kSecondLesson, "lessonWeapon", "BOT",
+        {"1", kFirstLesson, key::lessonMove, "Bot", {"tutorial1", "tutorial2", "ARROW_move", "weapSword"}},
+        {"1", kOlderLesson, key::lessonMove, "Bot", {"tutorial1", "tutorial2", "ARROW_move"}},
+        {"2", kSecondLesson, key::lessonWeapon, "BOT",
          {"tutorial1", "tutorial3", "tapContin1", "tapContin2", "tapReleaseHand", "weaponArrow"}},
     };
     for (const Case& c : cases) {
         LessonWorld l;
-        l.prefs().setInt(c.key, 1);
+        Profile(l.prefs()).set(c.key, 1);
         l.start(c.scene, c.lesson);
         l.frames(1);
         EXPECT_TRUE(l.active(c.opponent)) << c.lesson["type"];

@@ -1,7 +1,7 @@
 // What the content check refuses in a lesson's chain and in a fighter's layout, with the file and
 // JSON pointer to fix.
 
-#include "engine/content/ContentCheck.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/GameComponents.h"
 #include "tests/support/TestContent.h"
