@@ -5,6 +5,7 @@
 #include "battle/MainConfig.h"
 #include "battle/Stats.h"
 #include "battle/WeaponMain.h"
+#include "engine/content/ContentDb.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
@@ -137,6 +138,47 @@ TEST(BotFighterContent, EachVariantRunsItsOwnSetUpOnly) {
         EXPECT_LE(hp, c.hpHi);
         EXPECT_EQ(body->GetComponent<Controll>()->startFight, c.fightsAtOnce);
         EXPECT_EQ(weaponsInScene(rt->world()), c.weaponsInScene);
+    }
+}
+
+// Who may throw a weapon: some placed enemies of the late story levels, the endless story from
+// level 26, survival from its third newcomer, the arena from win coefficient 13.
+TEST(BotFighterContent, TheLaterAndHarderBotsMayThrowTheirWeapon) {
+    struct Case {
+        const char* scene;
+        const char* key;  // "winCoef", "StoryLevel" (as text), or "kills" before a newcomer is made
+        int value;
+        const char* enemy;
+        bool throws;
+    } cases[] = {
+        {"5", "", 0, "Enemy2", false},
+        {"12", "", 0, "Enemy3", true},
+        {"12", "", 0, "Enemy1", false},
+        {"17", "", 0, "Enemy1", true},
+        {"1multiplayer1v1", "winCoef", 12, "Enemy1", false},
+        {"1multiplayer1v1", "winCoef", 13, "Enemy1", true},
+        {"18", "StoryLevel", 25, "Enemy1", false},
+        {"18", "StoryLevel", 26, "Enemy1", true},
+        {"1Survival", "kills", 1, "SurvivalEnemy(Clone)", false},
+        {"1Survival", "kills", 2, "SurvivalEnemy(Clone)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.key + " " + std::to_string(c.value));
+        auto rt = game();
+        if (std::string(c.key) == "winCoef") rt->prefs().setInt(c.key, c.value);
+        if (std::string(c.key) == "StoryLevel") rt->prefs().setString(c.key, std::to_string(c.value));
+        ASSERT_TRUE(rt->world().LoadSceneNow(c.scene));
+        rt->frame(1 / 60.f);
+        Object* body = rt->world().FindAny(std::string(c.enemy) + "/_BodyMain");
+        if (std::string(c.key) == "kills") {
+            // The next newcomer reads the kill count when it is made.
+            MainConfig::find(rt->world())->deathNum = c.value;
+            const TemplateAsset* t = rt->content().findTemplate("opponents/SurvivalBot");
+            ASSERT_TRUE(t);
+            body = rt->world().Instantiate(TemplateRef{t->name, t}, {0, 0, 0}, {}).findChild("_BodyMain");
+        }
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->GetComponent<BOT>()->CanDropWeapon, c.throws);
     }
 }
 
