@@ -16,6 +16,7 @@
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
 #include "opponents/StorySpawnEnemy.h"
+#include "profile/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,9 @@ TEST(BotFighterContent, StoryLevelsPlaceBotFightersOfRisingStrength) {
         std::string scene = std::to_string(level);
         SCOPED_TRACE("level " + scene);
         auto rt = game();
+        // A returning player's profile: the first two levels' lessons keep their opponents out.
+        Profile(rt->prefs()).set(key::lessonMove, 1);
+        Profile(rt->prefs()).set(key::lessonWeapon, 1);
         ASSERT_TRUE(rt->world().LoadSceneNow(scene));
         rt->frame(1 / 60.f);
         auto* match = rt->world().Find("_MainConfig")->GetComponent<MainConfig>();
@@ -97,7 +101,7 @@ TEST(BotFighterContent, StoryLevelsPlaceBotFightersOfRisingStrength) {
     }
 }
 
-// One scene per variant; the plain fighter (story level 1, difficulty 2 and health 20 as placed)
+// One scene per variant; the plain fighter (story level 3, difficulty 4 and health 30 as placed)
 // runs none. A set-up that ran where it should not would show in the difficulty (story and
 // survival draw their own), the health (the arena bot's 45 stays exact only without the story and
 // survival changes), the start (story and survival bots fight at once) or an extra weapon.
@@ -112,7 +116,8 @@ TEST(BotFighterContent, EachVariantRunsItsOwnSetUpOnly) {
         bool fightsAtOnce;
         int weaponsInScene;  // the player's, and those the bots bring or are handed
     } cases[] = {
-        {"1", "", "", "Enemy1", 2, 2, 20, 20, false, 2},
+        // Level 3's placed fighter: difficulty 4, health 30 and skin 1's 5 (level 1 starts at once for its lesson).
+        {"3", "", "", "Enemy1", 4, 4, 35, 35, false, 2},
         {"1multiplayer1v1", "winCoef", "0", "Enemy1", 8, 8, 45, 45, false, 2},
         // Level 18 is strength 2: health + real[8, 12] + 10 over the story bot's 60, and a skin of 1 or more.
         {"18", "StoryLevel", "18", "Enemy1", 9, 10, 83, 142, true, 2},
