@@ -58,6 +58,16 @@ void glideCamera(World& world, glm::vec3 target) {
 
 bool tapped(World& world) { return world.input().pointerPressed(); }
 
+bool atFirstSpot(const Object* heroBody) {
+    return heroBody && heroBody->position().x > -25 && heroBody->position().y > 2;
+}
+
+void opponentEnters(World& world, ObjRef movingHint, ObjRef opponent) {
+    remove(world.FindAny("ARROW_move"));
+    remove(movingHint);
+    show(opponent, true);
+}
+
 void Freeze::hold(World& world) {
     world.time().timeScale = 0;
     held_ = true;

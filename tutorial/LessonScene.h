@@ -30,6 +30,12 @@ void glideCamera(World& world, glm::vec3 target);
 // The primary pointer went down this frame.
 bool tapped(World& world);
 
+// The first battle's lesson, in both its forms: the spot the player walks to (x > -25 and y > 2,
+// both in the same frame), and the moment the opponent enters there, when the walk's hints
+// ("ARROW_move" and the moving hint) go.
+bool atFirstSpot(const Object* heroBody);
+void opponentEnters(World& world, ObjRef movingHint, ObjRef opponent);
+
 // A freeze this lesson holds, lifted only by the lesson itself; a pause or an offer that froze the
 // game on its own is never lifted here.
 class Freeze {

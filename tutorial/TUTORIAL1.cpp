@@ -34,10 +34,8 @@ void TUTORIAL1::finish() {
     World& w = world();
     if (!finished_) {
         finished_ = true;
-        lesson::remove(w.FindAny("ARROW_move"));
-        lesson::remove(w.FindAny("tutorial1"));
+        lesson::opponentEnters(w, w.FindAny("tutorial1"), botBody);
         lesson::remove(tut2);
-        lesson::show(botBody, true);
         lesson::markLearnt(w, key::lessonMove);
     }
     freeze_.release(w);
@@ -49,12 +47,10 @@ void TUTORIAL1::Update() {
     if (step == 0) freeze_.release(w);
     switch (step) {
         case 0:
-            if (Object* hero = HeroBody.get(); hero && hero->position().x > -25 && hero->position().y > 2) {
+            if (lesson::atFirstSpot(HeroBody.get())) {
                 step = 1;
                 freeze_.hold(w);
-                lesson::remove(w.FindAny("ARROW_move"));
-                lesson::remove(w.FindAny("tutorial1"));
-                lesson::show(botBody, true);
+                lesson::opponentEnters(w, w.FindAny("tutorial1"), botBody);
                 lesson::show(tut2, true);
             }
             break;

@@ -48,11 +48,9 @@ void TUTORIAL1new::finish() {
     World& w = world();
     if (!finished_) {
         finished_ = true;
-        lesson::remove(w.FindAny("ARROW_move"));
-        lesson::remove(tutorial1);
+        lesson::opponentEnters(w, tutorial1, botBody);
         lesson::remove(tut2);
         lesson::show(weapSword, false);
-        lesson::show(botBody, true);
         if (Object* j = Joystick.get())
             if (auto* stick = j->GetComponent<tb::Joystick>()) stick->hideOnRelease = false;
         lesson::markLearnt(w, key::lessonMove);
@@ -69,13 +67,10 @@ void TUTORIAL1new::Update() {
     switch (step) {
         case 0: {
             lesson::show(tutorial1, !w.input().pointerHeld());
-            Object* hero = HeroBody.get();
-            if (hero && hero->position().x > -25 && hero->position().y > 2) {
+            if (lesson::atFirstSpot(HeroBody.get())) {
                 step = 1;
                 freeze_.hold(w);
-                lesson::remove(w.FindAny("ARROW_move"));
-                lesson::remove(tutorial1);
-                lesson::show(botBody, true);
+                lesson::opponentEnters(w, tutorial1, botBody);
             }
             break;
         }
