@@ -25,13 +25,15 @@ void ShopMainMenu::Awake() {
                      WeaponCollector::kObjectName);
         return;
     }
-    const int n = catalogue->size();
-    Random& random = w.random();
-    profile.set(key::shopSlot(1), random.range(0, kFirstOfferEnd));
-    profile.set(key::shopSlot(2), random.range(kSecondOfferFrom, n));
-    profile.set(key::shopSlot(3), random.range(kRareFrom, n));
-    profile.set(key::shopSlot(4), random.range(kRareFrom, n));
+    drawOffers(profile, w.random(), catalogue->size());
     profile.set(key::weaponChange, today);
+}
+
+void ShopMainMenu::drawOffers(Profile profile, Random& random, int catalogueSize) {
+    profile.set(key::shopSlot(1), random.range(0, kFirstOfferEnd));
+    profile.set(key::shopSlot(2), random.range(kSecondOfferFrom, catalogueSize));
+    profile.set(key::shopSlot(3), random.range(kRareFrom, catalogueSize));
+    profile.set(key::shopSlot(4), random.range(kRareFrom, catalogueSize));
 }
 
 }  // namespace tb

@@ -5,6 +5,8 @@
 namespace tb {
 
 template <class T> class TypeBuilder;
+class Profile;
+class Random;
 
 // The shop's weapon page: draws its four weapon offers anew on the first menu visit of each day
 // of the month, into "weaponShop1" to "weaponShop4", which each offer (itemShopWeapon) reads.
@@ -17,6 +19,9 @@ public:
     static constexpr int kFirstOfferEnd = 15;  // offer 1: 0 to 14
     static constexpr int kSecondOfferFrom = 5;
     static constexpr int kRareFrom = 15;
+
+    // The four offers' catalogue indexes, drawn into "weaponShop1" to "weaponShop4".
+    static void drawOffers(Profile profile, Random& random, int catalogueSize);
 
     // When created, so before any offer's first frame: the draw, when the stored day
     // ("weaponChange") is not today's day of the month.

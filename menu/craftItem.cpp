@@ -69,6 +69,20 @@ std::optional<int> craftItem::weaponIndex(const std::string& identificator, int 
     return index;
 }
 
+WeaponRecord craftItem::craftedRecord(int weapNum, Random& random) {
+    WeaponRecord record;
+    record.weapNum = weapNum;
+    record.origin = "crafted";
+    record.level = random.range(kLevelMin, kLevelMax + 1);
+    record.bonusDamage = random.range(kDamageMin, kDamageMax + 1);
+    record.bonusCrit = random.range(kCritMin, kCritMax + 1);
+    record.bonusStun = random.range(kStunMin, kStunMax + 1);
+    record.bonusDisarm = random.range(kDisarmMin, kDisarmMax + 1);
+    record.bonusFly = 0;
+    record.bonusWeight = random.range(kWeightMin, kWeightMax + 1);
+    return record;
+}
+
 void craftItem::Start() {
     showProduct();
     if (!targetFirst) return;
@@ -151,18 +165,7 @@ void craftItem::CraftThisItem() {
         profile.add(IntKey{identificator}, 1);
         menu->SetGoldGem(0, 0);  // a recipe may make gold or gems
     } else {
-        Random& random = w.random();
-        WeaponRecord record;
-        record.weapNum = *index;
-        record.origin = "crafted";
-        record.level = random.range(kLevelMin, kLevelMax + 1);
-        record.bonusDamage = random.range(kDamageMin, kDamageMax + 1);
-        record.bonusCrit = random.range(kCritMin, kCritMax + 1);
-        record.bonusStun = random.range(kStunMin, kStunMax + 1);
-        record.bonusDisarm = random.range(kDisarmMin, kDisarmMax + 1);
-        record.bonusFly = 0;
-        record.bonusWeight = random.range(kWeightMin, kWeightMax + 1);
-        menu->CreateWeaponItem(record.format());
+        menu->CreateWeaponItem(craftedRecord(*index, w.random()).format());
     }
     UpdateResourceView();
 }

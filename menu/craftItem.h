@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "profile/ProfileKeys.h"
+#include "profile/WeaponRecord.h"
 
 #include <array>
 #include <utility>
@@ -12,6 +13,7 @@
 namespace tb {
 
 template <class T> class TypeBuilder;
+class Random;
 
 // One recipe tile of the craft tab (tag "CraftItem", with a collider): what it costs and what it
 // makes, all set in the scene. A weapon recipe makes a crafted record of catalogue weapon
@@ -39,6 +41,8 @@ public:
     static constexpr int kStunMin = 10, kStunMax = 109;
     static constexpr int kDisarmMin = 0, kDisarmMax = 10;
     static constexpr int kWeightMin = 0, kWeightMax = 9;
+    // A crafted record of catalogue weapon weapNum with those values drawn.
+    static WeaponRecord craftedRecord(int weapNum, Random& random);
 
     // The craft tab's texts show each need against the stock ("12 / 30"), green when covered and
     // red when not; the craft button "b_craftItem" is green and tagged "Button" only when all are.

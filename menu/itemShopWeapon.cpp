@@ -3,6 +3,7 @@
 #include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UiText.h"
@@ -50,13 +51,15 @@ void itemShopWeapon::Start() {
     Object& offer = gameObject();
     sdwWeapon = ObjRef(offer.findChild("bgWeapon"));
     weapNum = Profile::of(w).get(IntKey{prefsName});
+    // A text under the key (a hand-edited profile) would read as 0, an offer nobody drew.
+    const bool holdsText = w.prefs().typeOf(prefsName) == PrefStore::Type::Text;
 
     WeaponCollector* catalogue = WeaponCollector::find(w);
     std::optional<WeaponCollector::Entry> entry;
     if (catalogue) entry = catalogue->entry(weapNum);
-    if (!entry || weapNum >= static_cast<int>(catalogue->weaponPrice.size())) {
+    if (holdsText || !entry || weapNum >= static_cast<int>(catalogue->weaponPrice.size())) {
         spdlog::warn("itemShopWeapon: \"{}\" holds {}, which is no weapon of the catalogue; the offer is not shown",
-                     prefsName, weapNum);
+                     prefsName, holdsText ? "\"" + w.prefs().getString(prefsName) + "\"" : std::to_string(weapNum));
         offer.SetActive(false);
         return;
     }
