@@ -1,12 +1,16 @@
-// The shop's weapon page, the craft tab and the skins tab on screens of every common shape: what a
-// player touches lies whole on the screen, so a narrow (4:3) screen does not cut the sides off.
+// The shop's weapon page, the craft tab and the skins tab on screens of every common shape (what a
+// player touches lies whole on the screen, so a narrow 4:3 screen does not cut the sides off) and
+// in Russian.
 
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "tests/menu/ShippedMenu.h"
+#include "tests/support/ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,32 @@ TEST(MenuScreenShape, TheShopCraftAndSkinsTabsFitEveryScreenShape) {
         expectWholeOnScreen(s, "itemsScreen/ItemMenus/300.Skin", screen);
         expectWholeOnScreen(s, "Menu", screen);  // the money bar and the main tabs
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A Russian player reads no English word on these tabs, the names the code writes included
+// (weapons, tiers, skins, the selected recipe).
+TEST(MenuScreensInRussian, TheShopCraftAndSkinsTabsHoldNoEnglishWord) {
+    test::ScopedLanguage language("Russian");
+    ShippedMenu s;
+    s.open();
+    s.tap("b_items");
+    s.tap("b_skin");
+    s.tap("itemsScreen/ItemMenus/300.Skin/skinsView/1");
+    static const std::regex word("[A-Za-z]{2,}");
+    std::string english;
+    int texts = 0;
+    for (const char* root : {"shopScreen/ShopMenu/otherTab", "itemsScreen/ItemMenus/200.Craft", "itemsScreen/ItemMenus/300.Skin"})
+        for (TextMesh* t : s.find(root).GetComponentsInChildren<TextMesh>()) {
+            ++texts;
+            if (std::regex_search(t->text, word)) english += t->gameObject().path() + ": \"" + t->text + "\"\n";
+        }
+    EXPECT_EQ(english, "");
+    EXPECT_GT(texts, 50);
+    EXPECT_EQ(s.find("itemsScreen/ItemMenus/300.Skin/skinsView/1/t_name").GetComponent<TextMesh>()->text, "Ниндзя");
 }
 
 }  // namespace
