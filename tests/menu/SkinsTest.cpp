@@ -8,6 +8,7 @@
 #include "tests/battle/WeaponMainFixture.h"
 #include "tests/menu/ShippedMenu.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(Skins, TheListShowsEverySkinWithItsPriceOrItsOwnedMarkAndMarksTheWornOne) {
         EXPECT_NEAR(offset.y, 0.001f - (i / 5) * 1.5f, 1e-4);
     }
     expectOn(s, "currentSkin", item(3));
-    EXPECT_EQ(text(s, "t_hpSkinBonus"), "+" + std::to_string(cat.hpBonus[3]));
+    EXPECT_EQ(text(s, "t_hpSkinBonus"), fmt::format("+{}", cat.hpBonus[3]));
     EXPECT_EQ(sprite(s, "headSkin"), cat.head[3]);
     EXPECT_EQ(sprite(s, "bodySkin"), cat.body[3]);
     EXPECT_EQ(sprite(s, "hand2Skin"), cat.hand[3]);
