@@ -180,8 +180,7 @@ void SelectSkin::touchItem(Object& item) {
 void SelectSkin::buy() {
     World& w = world();
     std::optional<int> skin = selected();
-    Object* holder = w.Find("Menu");
-    Menu* menu = holder ? holder->GetComponent<Menu>() : nullptr;
+    Menu* menu = Menu::find(w);
     if (!skin || !menu) {
         spdlog::warn("SelectSkin: skin \"{}\" cannot be bought here ({})", selectedSkin,
                      menu ? "no such skin" : "no menu on \"Menu\"");

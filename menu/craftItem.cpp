@@ -36,11 +36,6 @@ bool showNeed(World& w, const char* textName, const std::string& shown, int stoc
     return covered;
 }
 
-Menu* theMenu(World& w) {
-    Object* holder = w.Find("Menu");
-    return holder ? holder->GetComponent<Menu>() : nullptr;
-}
-
 }  // namespace
 
 void craftItem::Describe(TypeBuilder<craftItem>& t) {
@@ -146,7 +141,7 @@ void craftItem::UpdateResourceView() {
 
 void craftItem::CraftThisItem() {
     World& w = world();
-    Menu* menu = theMenu(w);
+    Menu* menu = Menu::find(w);
     WeaponCollector* catalogue = WeaponCollector::find(w);
     std::optional<int> index;
     if (!itsResource) index = weaponIndex(identificator, catalogue ? catalogue->size() : 0);

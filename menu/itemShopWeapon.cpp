@@ -89,8 +89,7 @@ void itemShopWeapon::Update() {
 void itemShopWeapon::BuyItem() {
     World& w = world();
     if (!shown_ || Profile::of(w).get(key::gem) < price) return;
-    Object* holder = w.Find("Menu");
-    Menu* menu = holder ? holder->GetComponent<Menu>() : nullptr;
+    Menu* menu = Menu::find(w);
     if (!menu) {
         spdlog::warn("itemShopWeapon: no menu on \"Menu\" to sell \"{}\" through; nothing is bought", prefsName);
         return;
