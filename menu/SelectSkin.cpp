@@ -58,9 +58,10 @@ void SelectSkin::Start() {
     int worn = Profile::of(w).get(key::curSkin);
     SkinCollector* catalogue = catalogueOf(skinCollector);
     if (catalogue && !catalogue->has(worn)) {
-        spdlog::warn("SelectSkin: \"{}\" holds {}, which is no skin of the catalogue of {}; skin 0 is shown, "
-                     "as a battle wears it",
-                     key::curSkin.name, worn, catalogue->count());
+        spdlog::warn(
+            "SelectSkin: \"{}\" holds {}, which is no skin of the catalogue of {}; skin 0 is shown, "
+            "as a battle wears it",
+            key::curSkin.name, worn, catalogue->count());
         worn = 0;
     }
     selectedSkin = std::to_string(worn);
@@ -98,11 +99,13 @@ void SelectSkin::UpdateItemsView() {
     float x = 0.001f, y = 0.001f;
     for (int i = 0; i < catalogue->count(); ++i) {
         if (!catalogue->has(i)) {
-            spdlog::warn("SelectSkin: skin {} lacks an entry in one of the catalogue's lists; it is not listed", i);
+            spdlog::warn(
+                "SelectSkin: skin {} lacks an entry in one of the catalogue's lists; it is not listed", i);
             continue;
         }
         Object& item = w.Instantiate(itemPrefab, list.position() + glm::vec3(x, y, 0), rotation, &list);
-        if (auto* picture = item.GetComponent<SpriteRenderer>()) picture->sprite = catalogue->head[static_cast<size_t>(i)];
+        if (auto* picture = item.GetComponent<SpriteRenderer>())
+            picture->sprite = catalogue->head[static_cast<size_t>(i)];
         item.SendMessage("SetParams", i);
         x += kStep;
         if (x > kRowEnd) {
@@ -117,7 +120,8 @@ void SelectSkin::UpdateItemsView() {
 void SelectSkin::showBonus() {
     SkinCollector* catalogue = catalogueOf(skinCollector);
     std::optional<int> skin = selected();
-    if (catalogue && skin) setText(t_hpSkinBonus.get(), "+" + std::to_string(catalogue->hpBonus[static_cast<size_t>(*skin)]));
+    if (catalogue && skin)
+        setText(t_hpSkinBonus.get(), "+" + std::to_string(catalogue->hpBonus[static_cast<size_t>(*skin)]));
 }
 
 void SelectSkin::SetSkinView(int num) {
@@ -172,7 +176,8 @@ void SelectSkin::touchItem(Object& item) {
     setText(w.FindAny("t_priceSkin"), std::to_string(skinGold));
     if (Object* button = b_buySkin.get()) {
         bool affordable = Profile::of(w).get(key::gold) >= skinGold;
-        if (auto* sprite = button->GetComponent<SpriteRenderer>()) sprite->color = affordable ? kCanBuy : kCannotBuy;
+        if (auto* sprite = button->GetComponent<SpriteRenderer>())
+            sprite->color = affordable ? kCanBuy : kCannotBuy;
         button->tag = affordable ? "Button" : "Untagged";
     }
 }

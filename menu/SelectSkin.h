@@ -9,7 +9,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // The skins tab, on the object that holds the list: every skin of the catalogue as an item
 // (skinOne), five a row and four rows in view, a preview figure of the touched skin, its health
@@ -19,20 +20,20 @@ class SelectSkin : public Component {
 public:
     static void Describe(TypeBuilder<SelectSkin>& t);
 
-    TemplateRef itemPrefab;  // scene: the list item, with skinOne and a collider tagged "Skin"
-    ObjRef skinCollector;    // "_SkinCollector", found before the first frame
-    ObjRef pickSkin;         // "pickSkin", the frame on the touched skin
-    ObjRef b_useSkin;        // "b_useSkin"
-    ObjRef b_buySkin;        // "b_buySkin"
-    int skinGold = 0;        // the price of the touched skin while it is not owned
-    ObjRef t_hpSkinBonus;    // "t_hpSkinBonus": "+" and the selected skin's health bonus
+    TemplateRef itemPrefab;    // scene: the list item, with skinOne and a collider tagged "Skin"
+    ObjRef skinCollector;      // "_SkinCollector", found before the first frame
+    ObjRef pickSkin;           // "pickSkin", the frame on the touched skin
+    ObjRef b_useSkin;          // "b_useSkin"
+    ObjRef b_buySkin;          // "b_buySkin"
+    int skinGold = 0;          // the price of the touched skin while it is not owned
+    ObjRef t_hpSkinBonus;      // "t_hpSkinBonus": "+" and the selected skin's health bonus
     std::string selectedSkin;  // the selected skin's index in decimal
 
     // The list layout: offsets from the list object, five a row, rows falling by kStep; from the
     // 21st skin on, items wait far below, out of view.
     static constexpr float kStep = 1.5f;
-    static constexpr float kRowEnd = 7;      // an x beyond this starts a new row
-    static constexpr float kLastRow = -5;    // a y below this puts the rest out of view
+    static constexpr float kRowEnd = 7;    // an x beyond this starts a new row
+    static constexpr float kLastRow = -5;  // a y below this puts the rest out of view
     static constexpr float kOutOfView = -999;
 
     // Builds the list again from the catalogue and the profile, and the bonus text.

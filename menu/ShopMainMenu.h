@@ -4,7 +4,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Profile;
 class Random;
 

@@ -84,7 +84,8 @@ void craftItem::Start() {
     World& w = world();
     if (Object* frame = mainCraftSystem::find(w, "selectCraft")) frame->setPosition(gameObject().position());
     if (Object* screen = w.FindAny(mainCraftSystem::kObjectName))
-        if (auto* craft = screen->GetComponent<mainCraftSystem>()) craft->selectedItemCraft = ObjRef(&gameObject());
+        if (auto* craft = screen->GetComponent<mainCraftSystem>())
+            craft->selectedItemCraft = ObjRef(&gameObject());
     UpdateResourceView();
 }
 
@@ -111,8 +112,12 @@ void craftItem::showProduct() {
 }
 
 std::array<std::pair<IntKey, int>, 6> craftItem::resourceNeeds() const {
-    return {{{key::wood, wood}, {key::iron, iron}, {key::rock, rock},
-             {key::powder, powder}, {key::lava, lava}, {key::diamond, diamond}}};
+    return {{{key::wood, wood},
+             {key::iron, iron},
+             {key::rock, rock},
+             {key::powder, powder},
+             {key::lava, lava},
+             {key::diamond, diamond}}};
 }
 
 void craftItem::UpdateResourceView() {
@@ -131,10 +136,12 @@ void craftItem::UpdateResourceView() {
     // The product's name above the needs, as the tile writes it, so a recipe of another page
     // still says what the craft button makes.
     if (Object* name = gameObject().findChild("t_name"))
-        if (auto* text = name->GetComponent<TextMesh>()) setText(mainCraftSystem::find(w, "t_craftName"), text->text);
+        if (auto* text = name->GetComponent<TextMesh>())
+            setText(mainCraftSystem::find(w, "t_craftName"), text->text);
 
     if (Object* button = mainCraftSystem::find(w, "b_craftItem")) {
-        if (auto* sprite = button->GetComponent<SpriteRenderer>()) sprite->color = canCreate ? kCraftOn : kCraftOff;
+        if (auto* sprite = button->GetComponent<SpriteRenderer>())
+            sprite->color = canCreate ? kCraftOn : kCraftOff;
         button->tag = canCreate ? "Button" : "Untagged";
     }
 }

@@ -12,7 +12,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Random;
 
 // One recipe tile of the craft tab (tag "CraftItem", with a collider): what it costs and what it
@@ -26,11 +27,12 @@ public:
 
     bool targetFirst = false;  // selected when the screen opens; one tile of the screen has it
     bool itsResource = false;  // makes one unit of a counter instead of a weapon
-    std::string identificator; // a weapon recipe's catalogue index in decimal, or a resource recipe's profile key
+    std::string
+        identificator;  // a weapon recipe's catalogue index in decimal, or a resource recipe's profile key
     // What one craft uses of each craft resource, of gold and of gems.
     int wood = 0, iron = 0, rock = 0, powder = 0, lava = 0, diamond = 0;
     int gold = 0, gem = 0;
-    bool canCreate = false;    // the last check found every amount in stock
+    bool canCreate = false;  // the last check found every amount in stock
 
     // The crafted record's random values, whole numbers with both bounds included, drawn in this
     // order: level, damage, critical chance, stun (hundredths), disarm, weight (tenths). The fly

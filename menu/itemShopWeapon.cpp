@@ -27,10 +27,10 @@ struct TierLook {
 
 TierLook tierLook(int weapNum) {
     switch (WeaponCollector::tierOf(weapNum)) {
-        case WeaponCollector::Tier::Rare: return {"RARE", {0.45f, 0.75f, 1, 1}};
-        case WeaponCollector::Tier::Epic: return {"EPIC", {1, 0.45f, 1, 1}};
-        case WeaponCollector::Tier::Legendary: return {"LEGENDARY", {1, 0.4f, 0.3f, 1}};
-        case WeaponCollector::Tier::Common: break;
+    case WeaponCollector::Tier::Rare: return {"RARE", {0.45f, 0.75f, 1, 1}};
+    case WeaponCollector::Tier::Epic: return {"EPIC", {1, 0.45f, 1, 1}};
+    case WeaponCollector::Tier::Legendary: return {"LEGENDARY", {1, 0.4f, 0.3f, 1}};
+    case WeaponCollector::Tier::Common: break;
     }
     return {"COMMON", {0.8f, 0.82f, 0.86f, 1}};
 }
@@ -58,8 +58,9 @@ void itemShopWeapon::Start() {
     std::optional<WeaponCollector::Entry> entry;
     if (catalogue) entry = catalogue->entry(weapNum);
     if (holdsText || !entry || weapNum >= static_cast<int>(catalogue->weaponPrice.size())) {
-        spdlog::warn("itemShopWeapon: \"{}\" holds {}, which is no weapon of the catalogue; the offer is not shown",
-                     prefsName, holdsText ? "\"" + w.prefs().getString(prefsName) + "\"" : std::to_string(weapNum));
+        spdlog::warn(
+            "itemShopWeapon: \"{}\" holds {}, which is no weapon of the catalogue; the offer is not shown",
+            prefsName, holdsText ? "\"" + w.prefs().getString(prefsName) + "\"" : std::to_string(weapNum));
         offer.SetActive(false);
         return;
     }
@@ -91,7 +92,8 @@ void itemShopWeapon::BuyItem() {
     if (!shown_ || Profile::of(w).get(key::gem) < price) return;
     Menu* menu = Menu::find(w);
     if (!menu) {
-        spdlog::warn("itemShopWeapon: no menu on \"Menu\" to sell \"{}\" through; nothing is bought", prefsName);
+        spdlog::warn("itemShopWeapon: no menu on \"Menu\" to sell \"{}\" through; nothing is bought",
+                     prefsName);
         return;
     }
     menu->SetGoldGem(0, -price);

@@ -7,7 +7,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // One weapon offer of the shop's weapon page, for gems. Its object shows the weapon's picture
 // (its own SpriteRenderer) over the child "bgWeapon", which takes the tier tint; its child button
@@ -17,11 +18,12 @@ class itemShopWeapon : public Component {
 public:
     static void Describe(TypeBuilder<itemShopWeapon>& t);
 
-    std::string prefsName;  // the profile key with this offer's catalogue index: "weaponShop1" to "weaponShop4"
-    ObjRef textPrice;       // scene: its text shows the price
-    int price = 0;          // gems, from the catalogue
-    int weapNum = 0;        // the catalogue index offered
-    ObjRef sdwWeapon;       // the child "bgWeapon"
+    std::string
+        prefsName;     // the profile key with this offer's catalogue index: "weaponShop1" to "weaponShop4"
+    ObjRef textPrice;  // scene: its text shows the price
+    int price = 0;     // gems, from the catalogue
+    int weapNum = 0;   // the catalogue index offered
+    ObjRef sdwWeapon;  // the child "bgWeapon"
 
     // Buys the offer when "gem" covers the price: the gems are spent, a plain record of the weapon
     // is added through the menu (marked as new, not equipped), and the offer goes.

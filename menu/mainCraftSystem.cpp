@@ -88,7 +88,8 @@ void mainCraftSystem::touch(Object& touched) {
         if (!recipe) return;
         recipe->CraftThisItem();
         if (createEffect) {
-            Object& effect = w.Instantiate(createEffect, tile->position(), prefabRotation(PrefabRef{createEffect, {}}));
+            Object& effect =
+                w.Instantiate(createEffect, tile->position(), prefabRotation(PrefabRef{createEffect, {}}));
             // The effect plays once; its object goes when it is over.
             w.Destroy(&effect, kEffectLife);
         }
@@ -104,13 +105,15 @@ void mainCraftSystem::touch(Object& touched) {
 
 // ---------------------------------------------------------------- content rule
 
-void mainCraftSystem::checkObjects(World& world, const FieldOrigins& origins, std::vector<ContentProblem>& problems) {
+void mainCraftSystem::checkObjects(World& world, const FieldOrigins& origins,
+                                   std::vector<ContentProblem>& problems) {
     auto report = [&](const Component& c, const char* field, const std::string& message) {
         const FieldOrigins::Origin* at = origins.find(c, field);
         if (!at) return;  // a value the component starts with is no mistake of the content
         ContentProblem p{at->file, at->pointer, message};
         // A template's recipe is met again in every scene that holds it; it is one mistake.
-        if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(std::move(p));
+        if (std::find(problems.begin(), problems.end(), p) == problems.end())
+            problems.push_back(std::move(p));
     };
     // Built alone, a template has no catalogue; only the scene checks the index's range.
     WeaponCollector* catalogue = WeaponCollector::find(world);
@@ -125,22 +128,25 @@ void mainCraftSystem::checkObjects(World& world, const FieldOrigins& origins, st
             const std::string& id = recipe->identificator;
             if (recipe->itsResource && std::find(counters.begin(), counters.end(), id) == counters.end())
                 report(*recipe, "identificator",
-                       "a resource recipe makes one of gold, gem, the runes, scrollUpgrade or a craft resource, not \"" +
+                       "a resource recipe makes one of gold, gem, the runes, scrollUpgrade or a craft "
+                       "resource, not \"" +
                            id + "\"");
             if (!recipe->itsResource && !craftItem::weaponIndex(id, catalogueSize))
                 report(*recipe, "identificator",
                        "a weapon recipe makes a catalogue index (0 to " +
-                           (catalogue ? std::to_string(catalogueSize - 1) : std::string("the last")) + "), not \"" +
-                           id + "\"");
+                           (catalogue ? std::to_string(catalogueSize - 1) : std::string("the last")) +
+                           "), not \"" + id + "\"");
             const std::pair<const char*, int craftItem::*> amounts[] = {
                 {"wood", &craftItem::wood},     {"iron", &craftItem::iron}, {"rock", &craftItem::rock},
                 {"powder", &craftItem::powder}, {"lava", &craftItem::lava}, {"diamond", &craftItem::diamond},
                 {"gold", &craftItem::gold},     {"gem", &craftItem::gem}};
             for (const auto& [field, amount] : amounts)
-                if (recipe->*amount < 0) report(*recipe, field, std::string("a recipe uses 0 or more ") + field);
+                if (recipe->*amount < 0)
+                    report(*recipe, field, std::string("a recipe uses 0 or more ") + field);
             if (o->tag != "CraftItem")
                 report(*recipe, "identificator",
-                       "a recipe tile is tagged \"CraftItem\", which is how a touch finds it, not \"" + o->tag + "\"");
+                       "a recipe tile is tagged \"CraftItem\", which is how a touch finds it, not \"" +
+                           o->tag + "\"");
         }
         auto* screen = o->GetComponent<mainCraftSystem>();
         if (!screen) continue;
@@ -149,10 +155,12 @@ void mainCraftSystem::checkObjects(World& world, const FieldOrigins& origins, st
         for (craftItem* r : recipes)
             if (r->targetFirst) first.push_back(r);
         if (first.size() > 1)
-            report(*first[1], "targetFirst", "a second recipe of the craft tab with targetFirst; one is selected first");
+            report(*first[1], "targetFirst",
+                   "a second recipe of the craft tab with targetFirst; one is selected first");
         if (first.empty() && !recipes.empty())
             report(*recipes.front(), "identificator",
-                   "no recipe of the craft tab has targetFirst; give the one selected first \"targetFirst\": true");
+                   "no recipe of the craft tab has targetFirst; give the one selected first \"targetFirst\": "
+                   "true");
     }
 }
 

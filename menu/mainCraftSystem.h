@@ -9,7 +9,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 class Object;
 class World;
 class FieldOrigins;
@@ -28,8 +29,8 @@ public:
 
     static constexpr const char* kObjectName = "200.Craft";
     static constexpr int kPages = 3;
-    static constexpr float kPageWidth = 20;   // "_CraftView" moves by this much per page
-    static constexpr float kEffectLife = 2;   // seconds before a craft's effect is taken away
+    static constexpr float kPageWidth = 20;  // "_CraftView" moves by this much per page
+    static constexpr float kEffectLife = 2;  // seconds before a craft's effect is taken away
 
     // Wraps craftView into 0..2, shows "n / 3" in "t_craftListNum" and moves "_CraftView" to the page.
     void CraftViewMain();
@@ -42,7 +43,8 @@ public:
 
     // Content rule (on every object the content builds): one recipe of a tab selected first, weapon
     // recipes of the catalogue, resource recipes of a resource counter, no negative amounts.
-    static void checkObjects(World& world, const FieldOrigins& origins, std::vector<ContentProblem>& problems);
+    static void checkObjects(World& world, const FieldOrigins& origins,
+                             std::vector<ContentProblem>& problems);
 
     void Start() override;
     void Update() override;

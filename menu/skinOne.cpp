@@ -12,7 +12,9 @@
 namespace tb {
 
 void skinOne::Describe(TypeBuilder<skinOne>& t) {
-    t.field("skinNames", &skinOne::skinNames).field("skinCost", &skinOne::skinCost).method("SetParams", &skinOne::SetParams);
+    t.field("skinNames", &skinOne::skinNames)
+        .field("skinCost", &skinOne::skinCost)
+        .method("SetParams", &skinOne::SetParams);
 }
 
 void skinOne::SetParams(int num) {

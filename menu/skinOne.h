@@ -5,7 +5,8 @@
 
 namespace tb {
 
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 
 // One skin of the skins tab's list, on the list item template: the skin's name and, while the
 // skin is not owned, its price. The item is named after its skin's index, which is how a touch

@@ -38,7 +38,8 @@ ChestAnimOpen& openChest(ShippedMenu& s, int type, int amount) {
 // The weapon a chest handed out: the new record, plain, of an index within [low, high], shown on
 // the chest.
 void expectWeapon(ShippedMenu& s, ChestAnimOpen& chest, const std::string& number, int low, int high) {
-    auto record = WeaponRecord::tryParse(s.prefs().getString(number), WeaponCollector::find(s.world())->size());
+    auto record =
+        WeaponRecord::tryParse(s.prefs().getString(number), WeaponCollector::find(s.world())->size());
     ASSERT_TRUE(record) << s.prefs().getString(number);
     EXPECT_GE(record->weapNum, low);
     EXPECT_LE(record->weapNum, high);
@@ -62,7 +63,8 @@ TEST(ChestInTheMenu, EveryTypeOpensAndRefreshesWhatItChanged) {
              // chest's own panel keeps what it paid.
              Object* craftWood = s.world().FindAny("itemsScreen/ItemMenus/200.Craft/need_wood/t_wood");
              EXPECT_EQ(text(craftWood), std::to_string(s.prefs().getInt("wood")) + " / 20");
-             EXPECT_EQ(text(chest.GetResorces->findChild("c_wood/t_wood")), std::to_string(s.prefs().getInt("wood")));
+             EXPECT_EQ(text(chest.GetResorces->findChild("c_wood/t_wood")),
+                       std::to_string(s.prefs().getInt("wood")));
          }},
         {2, 0,
          [](ShippedMenu& s, ChestAnimOpen&) {

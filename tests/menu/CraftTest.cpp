@@ -1,12 +1,12 @@
 // The craft tab of the shipped menu: the needs against the stock, crafting weapons and resources,
 // the pages, the crafted record's random values, and the content rule on recipes.
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/ContentCheck.h"
 #include "game/GameComponents.h"
-#include "engine/core/TypeRegistry.h"
 #include "menu/craftItem.h"
 #include "menu/mainCraftSystem.h"
 #include "profile/WeaponRecord.h"
@@ -30,7 +30,8 @@ constexpr Color kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1}, kGrey{0.5f, 0.5f, 0.5f, 1}
 // A player on the craft tab with this stock (every other resource 0).
 void onTheCraftTab(ShippedMenu& s, const std::map<std::string, int>& stock) {
     s.open();
-    for (const char* k : {"wood", "iron", "rock", "powder", "lava", "diamond", "gold", "gem"}) s.prefs().setInt(k, 0);
+    for (const char* k : {"wood", "iron", "rock", "powder", "lava", "diamond", "gold", "gem"})
+        s.prefs().setInt(k, 0);
     for (auto& [k, v] : stock) s.prefs().setInt(k, v);
     s.open();
     s.tap("b_items");
@@ -38,7 +39,9 @@ void onTheCraftTab(ShippedMenu& s, const std::map<std::string, int>& stock) {
 }
 
 TextMesh& need(ShippedMenu& s, const std::string& resource) {
-    const std::string text = resource == "gold" ? "t_goldNeed" : resource == "gem" ? "t_gemNeed" : "t_" + resource;
+    const std::string text = resource == "gold"  ? "t_goldNeed"
+                             : resource == "gem" ? "t_gemNeed"
+                                                 : "t_" + resource;
     return *s.find(kCraft + "/need_" + resource + "/" + text).GetComponent<TextMesh>();
 }
 
@@ -157,8 +160,8 @@ TEST(Craft, ACraftedRecordDrawsEveryValueOfItsRanges) {
     const struct {
         const char* field;
         int low, high;
-    } ranges[] = {{"level", 2, 11}, {"damage", -5, 20}, {"crit", 0, 10}, {"stun", 10, 109},
-                  {"disarm", 0, 10}, {"fly", 0, 0},     {"weight", 0, 9}};
+    } ranges[] = {{"level", 2, 11},  {"damage", -5, 20}, {"crit", 0, 10}, {"stun", 10, 109},
+                  {"disarm", 0, 10}, {"fly", 0, 0},      {"weight", 0, 9}};
     for (const auto& r : ranges) {
         SCOPED_TRACE(r.field);
         EXPECT_EQ(*seen[r.field].begin(), r.low);
@@ -172,12 +175,12 @@ TEST(Craft, TheContentRuleRefusesRecipesTheTabCannotCraft) {
     registerGameComponents(TypeRegistry::global());
     const struct {
         const char* what;
-        const char* recipe;  // the second recipe's craftItem fields
+        const char* recipe;   // the second recipe's craftItem fields
         const char* pointer;  // of the field named, in the template's file
         const char* message;
     } cases[] = {
-        {"a weapon that is no number", R"("identificator": "axe")", "/object/children/1/components/0/identificator",
-         "not \"axe\""},
+        {"a weapon that is no number", R"("identificator": "axe")",
+         "/object/children/1/components/0/identificator", "not \"axe\""},
         {"a negative index", R"("identificator": "-1")", "/object/children/1/components/0/identificator",
          "not \"-1\""},
         {"a misspelt resource", R"("itsResource": true, "identificator": "fireRun")",
@@ -195,7 +198,8 @@ TEST(Craft, TheContentRuleRefusesRecipesTheTabCannotCraft) {
         dir.write("templates/Tab.json", std::string(R"({"template": "Tab", "object": {"name": "200.Craft",
             "components": [{"type": "mainCraftSystem"}], "children": [
               {"name": "a", "tag": "CraftItem", "components": [{"type": "craftItem", "identificator": "1", "targetFirst": true}]},
-              {"name": "b", "tag": "CraftItem", "components": [{"type": "craftItem", )") + c.recipe + "}]}]}}");
+              {"name": "b", "tag": "CraftItem", "components": [{"type": "craftItem", )") +
+                                            c.recipe + "}]}]}}");
         std::string all;
         int found = 0;
         auto problems = checkContent(dir.path().string());

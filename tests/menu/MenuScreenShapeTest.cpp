@@ -21,14 +21,16 @@ namespace {
 
 // Every touchable object (a box collider on a button, an item, a recipe or a skin) under `root`
 // that is active, with its corners on the screen; the craft pages out of view are left aside.
-void expectWholeOnScreen(ShippedMenu& s, const std::string& root, glm::vec2 screen, const std::string& shownPage = "") {
+void expectWholeOnScreen(ShippedMenu& s, const std::string& root, glm::vec2 screen,
+                         const std::string& shownPage = "") {
     Camera* cam = Camera::main();
     ASSERT_TRUE(cam);
     int touchable = 0;
     for (BoxCollider2D* box : s.find(root).GetComponentsInChildren<BoxCollider2D>()) {
         Object& o = box->gameObject();
         const std::string path = o.path();
-        if (path.find("/_CraftView/page") != std::string::npos && path.find("/" + shownPage + "/") == std::string::npos)
+        if (path.find("/_CraftView/page") != std::string::npos &&
+            path.find("/" + shownPage + "/") == std::string::npos)
             continue;
         ++touchable;
         const glm::vec3 half(box->size * 0.5f * glm::vec2(o.lossyScale()), 0);
@@ -78,14 +80,17 @@ TEST(MenuScreensInRussian, TheShopCraftAndSkinsTabsHoldNoEnglishWord) {
     static const std::regex word("[A-Za-z]{2,}");
     std::string english;
     int texts = 0;
-    for (const char* root : {"shopScreen/ShopMenu/otherTab", "itemsScreen/ItemMenus/200.Craft", "itemsScreen/ItemMenus/300.Skin"})
+    for (const char* root : {"shopScreen/ShopMenu/otherTab", "itemsScreen/ItemMenus/200.Craft",
+                             "itemsScreen/ItemMenus/300.Skin"})
         for (TextMesh* t : s.find(root).GetComponentsInChildren<TextMesh>()) {
             ++texts;
-            if (std::regex_search(t->text, word)) english += t->gameObject().path() + ": \"" + t->text + "\"\n";
+            if (std::regex_search(t->text, word))
+                english += t->gameObject().path() + ": \"" + t->text + "\"\n";
         }
     EXPECT_EQ(english, "");
     EXPECT_GT(texts, 50);
-    EXPECT_EQ(s.find("itemsScreen/ItemMenus/300.Skin/skinsView/1/t_name").GetComponent<TextMesh>()->text, "Ниндзя");
+    EXPECT_EQ(s.find("itemsScreen/ItemMenus/300.Skin/skinsView/1/t_name").GetComponent<TextMesh>()->text,
+              "Ниндзя");
 }
 
 }  // namespace

@@ -37,10 +37,15 @@ void onTheSkinsTab(ShippedMenu& s, int gold, const std::map<std::string, int>& k
 SkinCollector& catalogue(ShippedMenu& s) { return *SkinCollector::find(s.world()); }
 // The marker stands on the item (up to the rounding of a position set through its parents).
 void expectOn(ShippedMenu& s, const std::string& marker, const std::string& path) {
-    EXPECT_LT(glm::distance(s.find(marker).position(), s.find(path).position()), 1e-4f) << marker << " on " << path;
+    EXPECT_LT(glm::distance(s.find(marker).position(), s.find(path).position()), 1e-4f)
+        << marker << " on " << path;
 }
-std::string text(ShippedMenu& s, const std::string& path) { return s.find(path).GetComponent<TextMesh>()->text; }
-const SpriteRef& sprite(ShippedMenu& s, const std::string& path) { return s.find(path).GetComponent<SpriteRenderer>()->sprite; }
+std::string text(ShippedMenu& s, const std::string& path) {
+    return s.find(path).GetComponent<TextMesh>()->text;
+}
+const SpriteRef& sprite(ShippedMenu& s, const std::string& path) {
+    return s.find(path).GetComponent<SpriteRenderer>()->sprite;
+}
 
 TEST(Skins, TheListShowsEverySkinWithItsPriceOrItsOwnedMarkAndMarksTheWornOne) {
     ShippedMenu s;
@@ -56,7 +61,8 @@ TEST(Skins, TheListShowsEverySkinWithItsPriceOrItsOwnedMarkAndMarksTheWornOne) {
         EXPECT_EQ(text(s, item(i) + "/t_name"), cat.skinName[static_cast<size_t>(i)]);
         const bool owned = i == 0 || i == 3;
         EXPECT_EQ(s.exists(item(i) + "/cost"), !owned);
-        if (!owned) EXPECT_EQ(text(s, item(i) + "/cost"), std::to_string(cat.skinPrice[static_cast<size_t>(i)]));
+        if (!owned)
+            EXPECT_EQ(text(s, item(i) + "/cost"), std::to_string(cat.skinPrice[static_cast<size_t>(i)]));
         // Five a row from 0.001, later rows from 0; all sixteen in view.
         const glm::vec3 offset = o.position() - list.position();
         EXPECT_NEAR(offset.x, (i % 5) * 1.5f + (i < 5 ? 0.001f : 0), 1e-4);
@@ -90,7 +96,8 @@ TEST(Skins, BuyingTakesTheGoldOwnsAndWearsTheSkin) {
         EXPECT_FALSE(s.find("b_useSkin").activeSelf());
         EXPECT_EQ(text(s, "t_priceSkin"), std::to_string(price));
         EXPECT_EQ(buy.tag, c.canBuy ? "Button" : "Untagged");
-        EXPECT_EQ(buy.GetComponent<SpriteRenderer>()->color, c.canBuy ? Color(0, 1, 0, 1) : Color(0.5f, 0.5f, 0.5f, 1));
+        EXPECT_EQ(buy.GetComponent<SpriteRenderer>()->color,
+                  c.canBuy ? Color(0, 1, 0, 1) : Color(0.5f, 0.5f, 0.5f, 1));
         s.tap("b_buySkin");
         EXPECT_EQ(s.prefs().getInt("gold"), c.canBuy ? c.gold - price : c.gold);
         EXPECT_EQ(s.prefs().getInt("s4"), c.canBuy ? 1 : 0);
@@ -154,7 +161,8 @@ TEST(Skins, TheNextBattleWearsTheBoughtSkinWithItsHealth) {
         s.step(3);
         Object& hero = s.find("HERO");
         std::string head;
-        for (auto* r : s.find("HERO/HEAD").GetComponentsInChildren<SpriteRenderer>(true)) head = r->sprite.name;
+        for (auto* r : s.find("HERO/HEAD").GetComponentsInChildren<SpriteRenderer>(true))
+            head = r->sprite.name;
         return std::make_pair(hero.GetComponent<Stats>()->maxHp, head);
     };
     auto [plainHp, plainHead] = battle(false);

@@ -31,7 +31,8 @@ std::string offer(int slot) { return kOffers + std::to_string(slot); }
 void offersOfTheDay(ShippedMenu& s, const int (&weapons)[4], int gems) {
     s.setClock("2026-03-05T10:00:00");
     s.open();
-    for (int slot = 1; slot <= 4; ++slot) s.prefs().setInt("weaponShop" + std::to_string(slot), weapons[slot - 1]);
+    for (int slot = 1; slot <= 4; ++slot)
+        s.prefs().setInt("weaponShop" + std::to_string(slot), weapons[slot - 1]);
     s.prefs().setInt("weaponChange", 5);
     s.prefs().setInt("gem", gems);
     s.open();
@@ -47,7 +48,8 @@ TEST(WeaponShop, EachOfferIsDrawnFromItsOwnRange) {
         Random random(seed);
         for (int draw = 0; draw < 1500; ++draw) {
             ShopMainMenu::drawOffers(Profile(*prefs), random, n);
-            for (int slot = 1; slot <= 4; ++slot) seen[slot].insert(prefs->getInt("weaponShop" + std::to_string(slot)));
+            for (int slot = 1; slot <= 4; ++slot)
+                seen[slot].insert(prefs->getInt("weaponShop" + std::to_string(slot)));
         }
     }
     auto range = [](int from, int to) {
@@ -68,11 +70,9 @@ TEST(WeaponShop, OffersAreDrawnOnTheFirstVisitOfANewDayOfTheMonth) {
         const char* now;
         bool drawn;
     } cases[] = {
-        {0, "2026-03-05T10:00:00", true},   // a fresh profile
-        {5, "2026-03-05T23:59:00", false},
-        {5, "2026-04-05T08:00:00", false},
-        {5, "2026-03-06T00:01:00", true},
-        {31, "2026-04-01T09:00:00", true},
+        {0, "2026-03-05T10:00:00", true},  // a fresh profile
+        {5, "2026-03-05T23:59:00", false}, {5, "2026-04-05T08:00:00", false},
+        {5, "2026-03-06T00:01:00", true},  {31, "2026-04-01T09:00:00", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now);
@@ -173,7 +173,8 @@ TEST(WeaponShop, AnOfferTheCatalogueDoesNotHoldIsLeftOut) {
         LogCapture log;
         s.setClock("2026-03-05T10:00:00");
         s.open();
-        for (int slot = 1; slot <= 4; ++slot) s.prefs().setInt("weaponShop" + std::to_string(slot), weapons[slot - 1]);
+        for (int slot = 1; slot <= 4; ++slot)
+            s.prefs().setInt("weaponShop" + std::to_string(slot), weapons[slot - 1]);
         if (c.text) s.prefs().setString("weaponShop2", c.text);
         s.prefs().setInt("weaponChange", 5);
         s.prefs().setInt("gem", 1000);
