@@ -32,6 +32,12 @@
 #include "menu/ChestAnimOpen.h"
 #include "menu/MainMenu.h"
 #include "menu/Menu.h"
+#include "menu/SelectSkin.h"
+#include "menu/ShopMainMenu.h"
+#include "menu/craftItem.h"
+#include "menu/itemShopWeapon.h"
+#include "menu/mainCraftSystem.h"
+#include "menu/skinOne.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
 #include "opponents/SetBotParams.h"
@@ -94,7 +100,14 @@ void registerGameComponents(TypeRegistry& r) {
     // menu
     r.add<MainMenu>("MainMenu");
     r.add<Menu>("Menu");
+    r.add<SelectSkin>("SelectSkin");
+    r.add<ShopMainMenu>("ShopMainMenu");
+    r.add<craftItem>("craftItem");
+    r.add<itemShopWeapon>("itemShopWeapon");
+    r.add<mainCraftSystem>("mainCraftSystem");
+    r.add<skinOne>("skinOne");
     addSceneRule(Menu::checkScene);
+    addObjectRule(mainCraftSystem::checkObjects);
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");

@@ -139,6 +139,11 @@ void Menu::Describe(TypeBuilder<Menu>& t) {
         .method("ShowDeveloperButtons", &Menu::ShowDeveloperButtons);
 }
 
+Menu* Menu::find(const World& world) {
+    Object* holder = world.Find("Menu");
+    return holder ? holder->GetComponent<Menu>() : nullptr;
+}
+
 // ---------------------------------------------------------------- creation and first frame
 
 void Menu::Awake() {
