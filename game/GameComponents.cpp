@@ -25,6 +25,9 @@
 #include "menu/ChestAnimOpen.h"
 #include "menu/MainMenu.h"
 #include "menu/Menu.h"
+#include "menu/characterUpgrade.h"
+#include "menu/itemSelected.h"
+#include "menu/weaponUpgradePanel.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
 #include "opponents/SetBotParams.h"
@@ -79,6 +82,9 @@ void registerGameComponents(TypeRegistry& r) {
     // menu
     r.add<MainMenu>("MainMenu");
     r.add<Menu>("Menu");
+    r.add<characterUpgrade>("characterUpgrade");
+    r.add<itemSelected>("itemSelected");
+    r.add<weaponUpgradePanel>("weaponUpgradePanel");
     addSceneRule(Menu::checkScene);
     // opponents
     r.add<BOT>("BOT");

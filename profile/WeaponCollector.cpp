@@ -144,6 +144,13 @@ std::optional<WeaponCollector::Entry> WeaponCollector::entry(int index) const {
     return built;
 }
 
+std::optional<Color> WeaponCollector::tierTint(int index) {
+    if (index >= 25) return Color{1, 0, 0, 0.3f};
+    if (index >= 21) return Color{1, 0, 1, 0.3f};
+    if (index >= 15) return Color{0, 0.5f, 1, 0.3f};
+    return std::nullopt;
+}
+
 WeaponCollector* WeaponCollector::find(const World& world) {
     Object* holder = world.Find(kObjectName);
     return holder ? holder->GetComponent<WeaponCollector>() : nullptr;

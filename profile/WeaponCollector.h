@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentProblem.h"
 #include "engine/core/AssetRefs.h"
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "profile/WeaponStats.h"
 
@@ -51,6 +52,12 @@ public:
         SpriteRef picture;
     };
     std::optional<Entry> entry(int index) const;
+
+    // The tier's tint drawn behind a weapon's picture on inventory tiles and shop offers, by
+    // catalogue index: none for 0-14 (the tile keeps its own colour), blue for 15-20, magenta for
+    // 21-24, red from 25 on. A crafted record's tile takes kCraftedTint whatever its index.
+    static std::optional<Color> tierTint(int index);
+    static constexpr Color kCraftedTint{1, 0.5f, 0, 0.3f};
 
     // The content check's rule for a scene that holds a catalogue (see addSceneRule): the faults
     // named above, each reported once at the collector's component in the file that defines it.

@@ -110,7 +110,7 @@ TEST(MenuButtons, EveryButtonDoesWhatItsRowSays) {
              EXPECT_LE(entry, 24);
              EXPECT_EQ(m.prefs().getString("weapon"), "3") << "a new weapon is not equipped";
              EXPECT_EQ(m.find("redMarkerItems").localPosition(), glm::vec3(2.71f, 2.16f, 0));
-             EXPECT_TRUE(got("UpdateItemsView"));
+             EXPECT_TRUE(m.exists("itemsView/5")) << "its tile is in the grid";
          }},
         {"b_delete",
          [](MenuWorld& m) {

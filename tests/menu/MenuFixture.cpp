@@ -22,15 +22,13 @@ public:
             .method("SetUpgradePanel", &MenuTestReceiver::SetUpgradePanel)
             .method("RandomSkill", &MenuTestReceiver::RandomSkill)
             .method("UpdateSkillsInfo", &MenuTestReceiver::UpdateSkillsInfo)
-            .method("ButtonPress", &MenuTestReceiver::ButtonPress)
-            .method("UpdateItemsView", &MenuTestReceiver::UpdateItemsView);
+            .method("ButtonPress", &MenuTestReceiver::ButtonPress);
     }
     void SetSelected(std::string s) { MenuWorld::received().push_back("SetSelected:" + s); }
     void SetUpgradePanel(std::string s) { MenuWorld::received().push_back("SetUpgradePanel:" + s); }
     void RandomSkill() { MenuWorld::received().push_back("RandomSkill"); }
     void UpdateSkillsInfo() { MenuWorld::received().push_back("UpdateSkillsInfo"); }
     void ButtonPress() { MenuWorld::received().push_back("ButtonPress:" + gameObject().name()); }
-    void UpdateItemsView() { MenuWorld::received().push_back("UpdateItemsView"); }
 };
 
 const char* kButtons[] = {
@@ -55,6 +53,20 @@ json named(const std::string& name, json extra = json::object()) {
 
 json receiver() { return json::array({{{"type", "MenuTestReceiver"}}}); }
 
+// The catalogue: entry i is "w/W<i>", damage 10 + i, with the body and the picture every entry has.
+json weaponTemplate(int i) {
+    std::string name = "W";
+    name += std::to_string(i);  // not "W" + ..., on which g++ 12 warns falsely
+    json picture = {{"name", "weap2"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "t/blade" + std::to_string(i)}}}}};
+    return {{"template", "w/" + name},
+            {"object",
+             {{"name", name},
+              {"components",
+               {{{"type", "WeaponMain"}, {"weaponName", name}, {"damage", 10 + i}},
+                {{"type", "Rigidbody2D"}, {"mass", 1}, {"linearDrag", 0.05}}}},
+              {"children", {picture}}}}};
+}
+
 json scene() {
     // Every button sits on the menu object, so it stays in view whichever screen is shown.
     json children = json::array();
@@ -75,14 +87,23 @@ json scene() {
                         {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 1}}}}}});
     json objects = json::array();
     objects.push_back({{"name", "Menu"},
-                       {"components", {{{"type", "Menu"}, {"upgradeWeaponPanel", "Upgrade"}}, {{"type", "AudioSource"}}}},
+                       {"components",
+                        {{{"type", "Menu"}, {"upgradeWeaponPanel", "Upgrade"}, {"itemPrefab", "Tile"}}, {{"type", "AudioSource"}}}},
                        {"children", children}});
+    json weapons = json::array(), prices = json::array();
+    for (int i = 0; i < MenuWorld::kCatalogue; ++i) {
+        weapons.push_back({{"template", "w/W" + std::to_string(i)}});
+        prices.push_back(i + 1);
+    }
+    objects.push_back({{"name", "_WeaponCollector"},
+                       {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}});
     for (const char* n : {"bg_buttonMain", "pickItem", "weapSelect", "multiplayerSelect", "itemButtonSelect",
                           "shopButtonSelect", "storyView", "ItemMenus", "ShopMenu", "0.weapon", "tutorial_Hand",
                           "WeekReward", "RateItPanel", "Notifications", "400.Ruletka", "s_skillUpgrade",
                           "DailyReward(Clone)"})
         objects.push_back(named(n));
-    objects.push_back(named("itemsView", {{"components", receiver()}, {"children", {named("empty"), named("3"), named("4")}}}));
+    // Out of the camera's view, so its tiles are never in the way of a tap on a button.
+    objects.push_back(named("itemsView", {{"position", {40, 0}}, {"children", {named("empty"), named("3"), named("4")}}}));
     objects.push_back(named("itemsCharacteristics", {{"components", receiver()}}));
     objects.push_back(named("100.Character", {{"components", receiver()}}));
     objects.push_back(named("markers", {{"children", {named("redMarkerItems"), named("redMarkerAchi")}}}));
@@ -120,6 +141,15 @@ World& MenuWorld::start(const MenuOptions& options) {
             scenes.push_back(std::to_string(n) + suffix);
     for (const std::string& s : scenes)
         tw.write("scenes/" + s + ".json", json{{"scene", s}, {"objects", json::array()}}.dump());
+    for (int i = 0; i < kCatalogue; ++i) {
+        json t = weaponTemplate(i);
+        tw.write("templates/w/W" + std::to_string(i) + ".json", t.dump());
+        tw.write("sprites/t/blade" + std::to_string(i) + ".json",
+                 R"({"size": [4, 8], "pixelsPerUnit": 4, "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 8, "fill": "#ccc"}]})");
+    }
+    tw.write("templates/Tile.json",
+             R"({"template": "Tile", "object": {"name": "tile", "tag": "Item", "components": [{"type": "BoxCollider2D"},
+                 {"type": "SpriteRenderer"}], "children": [{"name": "tint", "components": [{"type": "SpriteRenderer"}]}]}})");
     tw.write("templates/Upgrade.json",
              R"({"template": "Upgrade", "object": {"name": "Upgrade", "components": [{"type": "MenuTestReceiver"}]}})");
     if (!options.codes.empty()) tw.write("settings/codes.json", options.codes);

@@ -1,8 +1,9 @@
 #pragma once
 
 // A small menu scene over a content folder of its own: "Menu" with its camera and every button of
-// the dispatch table laid out in one view, the objects the menu looks up by name, a receiver that
-// writes down the messages the menu sends, and empty scenes for every name the menu may load. The
+// the dispatch table laid out in one view, the objects the menu looks up by name, a weapon catalogue
+// and an inventory tile, a receiver that writes down the messages the menu sends, and empty scenes
+// for every name the menu may load. The
 // profile lives in memory; the clock stands still; the random generator is seeded.
 
 #include "engine/audio/AudioSystem.h"
@@ -41,6 +42,8 @@ struct MenuOptions {
 
 class MenuWorld {
 public:
+    // The weapon catalogue's length: the menu's test weapons come from entries 10 to 24.
+    static constexpr int kCatalogue = 25;
     explicit MenuWorld(uint64_t seed = 11);
     // Writes the content and loads the scene "Menu" (creation callbacks run, the first frame not yet).
     World& start(const MenuOptions& options = {});
