@@ -1,8 +1,8 @@
 #pragma once
 
 // A small menu scene over a content folder of its own: "Menu" with its camera and every button of
-// the dispatch table laid out in one view, the objects the menu looks up by name, a weapon catalogue
-// and an inventory tile, a receiver that writes down the messages the menu sends, and empty scenes
+// the dispatch table laid out in one view, the objects the menu looks up by name, an inventory tile,
+// the weapon details panel and (when asked for) a weapon catalogue, a receiver that writes down the messages the menu sends, and empty scenes
 // for every name the menu may load. The
 // profile lives in memory; the clock stands still; the random generator is seeded.
 
@@ -37,6 +37,8 @@ struct ReturningPlayer {
 struct MenuOptions {
     // The text of content/settings/codes.json; empty writes no file at all.
     std::string codes = defaultCodes();
+    // A weapon catalogue of MenuWorld::kCatalogue entries, for the inventory's tiles and details.
+    bool catalogue = false;
     static std::string defaultCodes();
 };
 
