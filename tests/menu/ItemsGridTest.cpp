@@ -94,7 +94,7 @@ TEST(ItemsGridTiles, EachReadableRecordIsATileInItsTiersColourAndAHandEditedOneI
         SCOPED_TRACE(c.number);
         ASSERT_EQ(tileOf(s, c.number) != nullptr, c.shown) << log.text();
         if (!c.shown) {
-            EXPECT_TRUE(log.has(std::string("\"") + c.number + "\"")) << "the log names the key";
+            EXPECT_TRUE(log.has(std::string("profile key \"") + c.number + "\"")) << "the log names the key";
             continue;
         }
         // No gaps where a record was skipped.

@@ -91,10 +91,10 @@ TEST(itemSelectedPanel, NothingSelectedOrNothingToShowHidesThePanelAndNamesTheKe
         const char* record;  // stored under "2"
         const char* logged;  // empty: no warning
     } cases[] = {{"", "4;0;0;0;0;0;0;0;0", ""},
-                 {"2", "4;0;0", "\"2\""},
-                 {"2", "77;0;0;0;0;0;0;0;0", "\"2\""},
-                 {"2", "4;0;abc;0;0;0;0;0;0", "\"2\""},
-                 {"9", "4;0;0;0;0;0;0;0;0", "\"9\""}};
+                 {"2", "4;0;0", "profile key \"2\""},
+                 {"2", "77;0;0;0;0;0;0;0;0", "profile key \"2\""},
+                 {"2", "4;0;abc;0;0;0;0;0;0", "profile key \"2\""},
+                 {"9", "4;0;0;0;0;0;0;0;0", "profile key \"9\""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.selected) + " " + c.record);
         MenuWorld m;
