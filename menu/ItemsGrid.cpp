@@ -7,6 +7,7 @@
 #include "menu/Menu.h"
 #include "profile/Profile.h"
 #include "profile/WeaponCollector.h"
+#include "profile/WeaponInventory.h"
 #include "profile/WeaponRecord.h"
 
 #include <fmt/format.h>
@@ -21,18 +22,6 @@ namespace {
 constexpr const char* kView = "itemsView";
 constexpr const char* kKeep = "empty";
 constexpr float kArrowFaded = 0.35f;
-
-std::vector<std::string_view> listed(std::string_view items) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start <= items.size()) {
-        size_t end = items.find(';', start);
-        if (end == std::string_view::npos) end = items.size();
-        if (end > start) out.push_back(items.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 
 void switchArrow(World& w, const char* name, bool on) {
     Object* arrow = w.FindAny(name);
@@ -101,7 +90,7 @@ void ItemsGrid::rebuild(Menu& menu) {
     }
     const glm::quat rotation = prefabRotation(PrefabRef{menu.itemPrefab, {}});
     Profile profile = Profile::of(w);
-    for (std::string_view number : listed(menu.items)) {
+    for (const std::string& number : WeaponInventory::numbers(menu.items)) {
         const std::string& text = profile.get(key::record(number));
         std::string why;
         std::optional<WeaponRecord> record = WeaponRecord::tryParse(text, catalogue->size(), &why);
@@ -119,7 +108,7 @@ void ItemsGrid::rebuild(Menu& menu) {
             for (int i = 0; i < tile.childCount(); ++i)
                 if (Object* c = tile.child(i))
                     if (auto* sprite = c->GetComponent<SpriteRenderer>()) sprite->color = *tint;
-        tile.setName(std::string(number));
+        tile.setName(number);
     }
     place(menu);
 }

@@ -50,6 +50,13 @@ std::unique_ptr<Runtime> menuWith(int records) {
     return rt;
 }
 
+// Each iteration is the two frames of a tap.
+void perFrame(benchmark::State& state) {
+    state.counters["us_per_frame"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                        benchmark::Counter::OneK::kIs1000);
+}
+
 // A finger on the object for one frame and off it the next: the two frames a tap takes.
 void tap(Runtime& rt, const char* object) {
     Object* o = rt.world().FindAny(object);
@@ -69,9 +76,7 @@ void BM_ItemsScreenOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(rt->world().objectCount());
-    state.counters["us_per_frame"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                        benchmark::Counter::OneK::kIs1000);
+    perFrame(state);
 }
 BENCHMARK(BM_ItemsScreenOpen)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -81,9 +86,7 @@ void BM_ItemsScreenTabSwitch(benchmark::State& state) {
     const char* tabs[] = {"b_character", "b_craft", "b_skin", "b_weapons"};
     int i = 0;
     for (auto _ : state) tap(*rt, tabs[i++ % 4]);
-    state.counters["us_per_frame"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                        benchmark::Counter::OneK::kIs1000);
+    perFrame(state);
 }
 BENCHMARK(BM_ItemsScreenTabSwitch)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 
