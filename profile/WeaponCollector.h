@@ -53,10 +53,14 @@ public:
     };
     std::optional<Entry> entry(int index) const;
 
-    // The tier's tint drawn behind a weapon's picture on inventory tiles and shop offers, by
-    // catalogue index: none for 0-14 (the tile keeps its own colour), blue for 15-20, magenta for
-    // 21-24, red from 25 on. A crafted record's tile takes kCraftedTint whatever its index.
+    // The tiers by catalogue index; the order of the entries decides what each one is.
+    enum class Tier { Common, Rare, Epic, Legendary };
+    static Tier tierOf(int index);  // 0-14, 15-20, 21-24, 25 and up
+    // The tint drawn over the backing of a weapon's picture (inventory tiles, shop offers, craft
+    // recipes), alpha 0.3 so the backing shows through: none for a common weapon, whose backing
+    // keeps its own colour; blue, magenta, red for rare, epic, legendary.
     static std::optional<Color> tierTint(int index);
+    // Instead of the tier's tint on an inventory tile of a crafted record, whatever its index.
     static constexpr Color kCraftedTint{1, 0.5f, 0, 0.3f};
 
     // The content check's rule for a scene that holds a catalogue (see addSceneRule): the faults
