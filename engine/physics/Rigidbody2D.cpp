@@ -33,6 +33,7 @@ void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
                          [](Rigidbody2D& r, float g) { r.setGravityScale(g); })
         .field("fixedRotation", &Rigidbody2D::fixedRotation)
         .field("bullet", &Rigidbody2D::bullet)
+        .field("bulletWhenFast", &Rigidbody2D::bulletWhenFast)
         .property<glm::vec2>("velocity", [](const Rigidbody2D& r) { return r.velocity(); },
                              [](Rigidbody2D& r, glm::vec2 v) { r.setVelocity(v); })
         .property<float>("angularVelocity", [](const Rigidbody2D& r) { return r.angularVelocity(); },
@@ -66,7 +67,17 @@ b2Body* Rigidbody2D::ensureBody() {
     return body_;
 }
 
+const ShapeExtent& Rigidbody2D::shapeExtent() {
+    if (!extentValid_ && body_) {
+        extent_ = measureShapes(*body_);
+        extentValid_ = true;
+    }
+    return extent_;
+}
+
 void Rigidbody2D::applyMass() {
+    // Colliders call this whenever they add or remove shapes.
+    extentValid_ = false;
     if (!body_ || bodyType != BodyType::Dynamic) return;
     b2MassData md;
     body_->GetMassData(&md);
