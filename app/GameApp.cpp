@@ -15,6 +15,7 @@
 #include "engine/platform/Language.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
 
 #include <SDL.h>
@@ -34,7 +35,7 @@ namespace tb {
 
 namespace {
 
-constexpr float kHeadlessFrame = 1.f / 60;
+constexpr float kHeadlessFrame = RuntimeHost::kFrameTime;
 
 void setUpLog(const AppOptions& o) {
     // The log goes to stderr so that stdout stays clean for the automation protocol.
@@ -69,23 +70,6 @@ void applyPlatformOptions(const AppOptions& o, Runtime& rt) {
     if (!rt.profileMessage().empty()) spdlog::info("profile: {}", rt.profileMessage());
 }
 
-class Host : public ControlHost {
-public:
-    Host(Runtime& rt, bool headless) : rt_(rt), headless_(headless) {}
-    World& world() override { return rt_.world(); }
-    void stepFrames(int n) override {
-        for (int i = 0; i < n && !quit_; ++i) rt_.frame(kHeadlessFrame);
-    }
-    bool screenshot(const std::string& path, std::string& error) override { return rt_.screenshot(path, error); }
-    void quit() override { quit_ = true; }
-    bool quitting() const { return quit_; }
-
-private:
-    Runtime& rt_;
-    bool headless_;
-    bool quit_ = false;
-};
-
 int checkContentCommand(const AppOptions& o, const char* argv0) {
     registerGameComponents(TypeRegistry::global());
     std::string dir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;
@@ -114,10 +98,10 @@ int runHeadless(const AppOptions& o, const char* argv0) {
         return 1;
     }
     if (o.control) {
-        Host host(rt, true);
+        RuntimeHost host(rt);
         ControlProtocol protocol(host);
         std::string line;
-        while (!host.quitting() && std::getline(std::cin, line)) {
+        while (!host.quitRequested() && std::getline(std::cin, line)) {
             if (line.empty()) continue;
             std::cout << protocol.handle(line) << std::endl;
         }
@@ -186,7 +170,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
             std::deque<std::string> lines;
             std::atomic<bool> stdinDone{false};
             std::thread reader;
-            Host host(rt, false);
+            RuntimeHost host(rt);
             ControlProtocol protocol(host);
             if (o.control) {
                 reader = std::thread([&] {
@@ -206,7 +190,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
             uint64_t last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             int frames = 0;
-            while (running && !host.quitting()) {
+            while (running && !host.quitRequested()) {
                 SDL_Event e;
                 while (paused ? SDL_WaitEvent(&e) : SDL_PollEvent(&e)) {
                     int w = 1, h = 1;

@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/UiButton.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UiButton.h"
 
 #include <nlohmann/json.hpp>
 

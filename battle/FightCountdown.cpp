@@ -5,7 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiText.h"
+#include "engine/ui/UiText.h"
 
 #include <spdlog/spdlog.h>
 

@@ -5,7 +5,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiText.h"
+#include "engine/ui/UiText.h"
 
 #include <spdlog/spdlog.h>
 

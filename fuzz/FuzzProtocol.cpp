@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
 
 #include <nlohmann/json.hpp>
@@ -18,26 +19,6 @@
 
 using namespace tb;
 
-namespace {
-class FuzzHost : public ControlHost {
-public:
-    explicit FuzzHost(Runtime& rt) : rt_(rt) {}
-    World& world() override { return rt_.world(); }
-    // A fuzzed "step" may ask for a million frames; a few show the same faults.
-    void stepFrames(int n) override {
-        for (int i = 0; i < n && i < 3; ++i) rt_.frame(1.f / 60);
-    }
-    bool screenshot(const std::string&, std::string& error) override {
-        error = "no screenshots while fuzzing";
-        return false;
-    }
-    void quit() override {}
-
-private:
-    Runtime& rt_;
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Runtime* rt = [] {
         spdlog::set_level(spdlog::level::off);
@@ -46,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         o.contentDir = TB_SOURCE_CONTENT_DIR;
         return new Runtime(o);
     }();
-    static FuzzHost host(*rt);
-    static ControlProtocol protocol(host);
+    // A fuzzed "step" may ask for a million frames; a few show the same faults. A new host for
+    // every input, so one input's "quit" does not stop the next one's frames.
+    RuntimeHost host(*rt, {.maxFramesPerStep = 3, .screenshots = false});
+    ControlProtocol protocol(host);
     rt->world().time().timeScale = 1;
     rt->world().LoadSceneNow("EngineDemo");
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -3,8 +3,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/render/UiButton.h"
-#include "engine/render/UiImage.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 
 #include <spdlog/spdlog.h>
 

@@ -17,8 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiInputField.h"
-#include "engine/render/UiText.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiText.h"
 #include "profile/WeaponInventory.h"
 
 #include <spdlog/spdlog.h>

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UiImage.h"
+#include "engine/ui/UiImage.h"
 
 namespace tb {
 

@@ -9,11 +9,13 @@
 #include "engine/platform/Clock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/ui/UiElement.h"
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace tb {
 
@@ -37,31 +39,38 @@ struct ImmediateContext : LoadContext {
     bool hasSound(std::string_view n) override { return !w.content() || w.content()->hasSound(n); }
 };
 
-const json& need(const json& cmd, const char* key) {
-    if (!cmd.contains(key)) throw CommandError(std::string("missing \"") + key + "\"");
-    return cmd[key];
-}
+// One command being answered: what was asked, the game it acts on and the reply it fills in.
+struct Request {
+    const json& cmd;
+    ControlHost& host;
+    World& world;
+    json& reply;
 
-std::string needString(const json& cmd, const char* key) {
-    const json& v = need(cmd, key);
-    if (!v.is_string()) throw CommandError(std::string("\"") + key + "\" must be a text");
-    return v.get<std::string>();
-}
-
-double needNumber(const json& cmd, const char* key) {
-    const json& v = need(cmd, key);
-    if (!v.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
-    return v.get<double>();
-}
+    bool has(const char* key) const { return cmd.contains(key); }
+    const json& need(const char* key) const {
+        if (!cmd.contains(key)) throw CommandError(std::string("missing \"") + key + "\"");
+        return cmd[key];
+    }
+    std::string text(const char* key) const {
+        const json& v = need(key);
+        if (!v.is_string()) throw CommandError(std::string("\"") + key + "\" must be a text");
+        return v.get<std::string>();
+    }
+    double number(const char* key) const {
+        const json& v = need(key);
+        if (!v.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
+        return v.get<double>();
+    }
+    glm::vec2 point() const { return {static_cast<float>(number("x")), static_cast<float>(number("y"))}; }
+    Object& object() const {
+        std::string name = text("object");
+        Object* o = world.FindAny(name);
+        if (!o) throw CommandError("no object \"" + name + "\"");
+        return *o;
+    }
+};
 
 json vec(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
-
-Object& needObject(World& w, const json& cmd) {
-    std::string name = needString(cmd, "object");
-    Object* o = w.FindAny(name);
-    if (!o) throw CommandError("no object \"" + name + "\"");
-    return *o;
-}
 
 json componentNames(const Object& o) {
     json names = json::array();
@@ -77,6 +86,14 @@ json treeOf(const Object& o) {
     n["children"] = std::move(ch);
     return n;
 }
+
+Component& needComponent(Object& o, const std::string& type) {
+    Component* c = o.GetComponent(type);
+    if (!c) throw CommandError("\"" + o.path() + "\" has no component " + type);
+    return *c;
+}
+
+// --- the fields "get" and "set" reach --------------------------------------------------------
 
 // The object itself answers to the component name "Transform" (or "Object").
 bool isObjectPseudo(const std::string& c) { return c == "Transform" || c == "Object"; }
@@ -104,39 +121,65 @@ glm::vec3 readVec3(const json& v) {
     return out;
 }
 
-void setObjectField(Object& o, const std::string& f, const json& v) {
-    if (f == "position") {
-        glm::vec3 p = readVec3(v);
-        if (v.size() == 2) p.z = o.position().z;
-        o.setPosition(p);
-    } else if (f == "localPosition") {
-        glm::vec3 p = readVec3(v);
-        if (v.size() == 2) p.z = o.localPosition().z;
-        o.setLocalPosition(p);
-    } else if (f == "rotation") {
-        if (!v.is_number()) throw CommandError("rotation is degrees about z");
-        o.setAngleZ(v.get<float>());
-    } else if (f == "localScale") {
-        o.setLocalScale(readVec3(v));
-    } else if (f == "active") {
-        if (!v.is_boolean()) throw CommandError("active is true or false");
-        o.SetActive(v.get<bool>());
-    } else if (f == "name") {
-        if (!v.is_string()) throw CommandError("name is a text");
-        o.setName(v.get<std::string>());
-    } else if (f == "tag") {
-        if (!v.is_string()) throw CommandError("tag is a text");
-        o.tag = v.get<std::string>();
-    } else {
-        throw CommandError("the object has no field \"" + f + "\"");
-    }
+// A position given as [x, y] keeps the z it had.
+glm::vec3 readPosition(const json& v, glm::vec3 current) {
+    glm::vec3 p = readVec3(v);
+    if (v.size() == 2) p.z = current.z;
+    return p;
 }
 
-Component& needComponent(Object& o, const std::string& type) {
-    Component* c = o.GetComponent(type);
-    if (!c) throw CommandError("\"" + o.path() + "\" has no component " + type);
-    return *c;
+const json& needType(const json& v, bool (json::*is)() const noexcept, const char* what) {
+    if (!(v.*is)()) throw CommandError(what);
+    return v;
 }
+
+void setObjectField(Object& o, const std::string& f, const json& v) {
+    if (f == "position") o.setPosition(readPosition(v, o.position()));
+    else if (f == "localPosition") o.setLocalPosition(readPosition(v, o.localPosition()));
+    else if (f == "rotation") o.setAngleZ(needType(v, &json::is_number, "rotation is degrees about z").get<float>());
+    else if (f == "localScale") o.setLocalScale(readVec3(v));
+    else if (f == "active") o.SetActive(needType(v, &json::is_boolean, "active is true or false").get<bool>());
+    else if (f == "name") o.setName(needType(v, &json::is_string, "name is a text").get<std::string>());
+    else if (f == "tag") o.tag = needType(v, &json::is_string, "tag is a text").get<std::string>();
+    else throw CommandError("the object has no field \"" + f + "\"");
+}
+
+// What "get" and "set" name: a field of the object itself, a component's declared field, or the
+// switch every component has, whatever its own fields are ("enabled").
+struct FieldTarget {
+    Object& object;
+    Component* component = nullptr;   // none: the object's own field
+    const FieldDesc* desc = nullptr;  // none on a component: "enabled"
+    std::string field;
+
+    static FieldTarget of(const Request& r) {
+        Object& o = r.object();
+        std::string comp = r.text("component");
+        std::string field = r.text("field");
+        if (isObjectPseudo(comp)) return {o, nullptr, nullptr, field};
+        Component& c = needComponent(o, comp);
+        const FieldDesc* fd = c.type().field(field);
+        if (!fd && field != "enabled") throw CommandError(comp + " has no field \"" + field + "\"");
+        return {o, &c, fd, field};
+    }
+
+    json get() const {
+        if (!component) return getObjectField(object, field);
+        if (!desc) return component->enabled();
+        return desc->write(*component);
+    }
+
+    void set(const json& v, World& w) const {
+        if (!component) return setObjectField(object, field, v);
+        if (!desc) return component->setEnabled(needType(v, &json::is_boolean, "enabled is true or false").get<bool>());
+        ImmediateContext ctx(w);
+        try {
+            desc->read(*component, v, ctx);
+        } catch (const FieldError& e) {
+            throw CommandError(field + ": " + e.message);
+        }
+    }
+};
 
 // Where a finger would touch to hit this object: its UI rectangle, else its collider's centre.
 glm::vec2 tapPoint(Object& o) {
@@ -152,189 +195,224 @@ glm::vec2 tapPoint(Object& o) {
     throw CommandError("\"" + o.path() + "\" has no collider or UI rectangle to tap");
 }
 
+// --- the commands, one function each ---------------------------------------------------------
+
+void axes(Request& r) { r.world.input().setAxesOverride({static_cast<float>(r.number("h")), static_cast<float>(r.number("v"))}); }
+
+void call(Request& r) {
+    Object& o = r.object();
+    Component& c = needComponent(o, r.text("component"));
+    std::string method = r.text("method");
+    const MethodDesc* m = c.type().method(method);
+    if (!m) throw CommandError(c.type().name + " has no operation \"" + method + "\"");
+    std::vector<Value> args;
+    if (r.has("args")) {
+        if (!r.cmd["args"].is_array()) throw CommandError("\"args\" must be a list");
+        for (auto& a : r.cmd["args"]) args.push_back(jsonToValue(a));
+    }
+    if (static_cast<int>(args.size()) != m->arity)
+        throw CommandError(method + " takes " + std::to_string(m->arity) + " argument(s)");
+    r.reply["result"] = valueToJson(m->call(c, args));
+}
+
+void clock(Request& r) {
+    if (r.has("set")) {
+        auto dt = Clock::parseIso(r.text("set"));
+        if (!dt) throw CommandError("clock: expected a time like 2026-12-22T10:00:00");
+        r.world.clock().setNow(*dt);
+    }
+    r.reply["now"] = Clock::format(r.world.clock().now(), "yyyy-MM-ddTHH:mm:ss");
+}
+
+void find(Request& r) {
+    if (r.has("tag")) {
+        json list = json::array();
+        for (Object* o : r.world.FindWithTag(r.text("tag"))) list.push_back({{"path", o->path()}, {"position", vec(o->position())}});
+        r.reply["objects"] = std::move(list);
+        return;
+    }
+    Object* o = r.world.FindAny(r.text("object"));
+    r.reply["exists"] = o != nullptr;
+    if (!o) return;
+    r.reply["path"] = o->path();
+    r.reply["active"] = o->activeInHierarchy();
+    r.reply["activeSelf"] = o->activeSelf();
+    r.reply["tag"] = o->tag;
+    r.reply["position"] = vec(o->position());
+    r.reply["components"] = componentNames(*o);
+}
+
+void get(Request& r) { r.reply["value"] = FieldTarget::of(r).get(); }
+
+void key(Request& r) {
+    std::string key = r.text("key");
+    std::string state = r.has("state") ? r.text("state") : "press";
+    if (state != "press" && state != "down" && state != "up") throw CommandError("state is \"press\", \"down\" or \"up\"");
+    if (state == "press" || state == "down") r.world.input().key(key, true);
+    if (state == "press" || state == "up") r.world.input().key(key, false);
+}
+
+void load(Request& r) {
+    std::string scene = r.text("scene");
+    if (!r.world.LoadSceneNow(scene)) throw CommandError("no scene named \"" + scene + "\"");
+    r.reply["scene"] = r.world.sceneName();
+}
+
+void pointer(Request& r) {
+    std::string state = r.text("state");
+    glm::vec2 p = r.point();
+    if (state == "down") r.world.input().pointerDown(p);
+    else if (state == "up") r.world.input().pointerUp(p);
+    else if (state == "move") r.world.input().pointerMove(p);
+    else throw CommandError("state is \"down\", \"up\" or \"move\"");
+}
+
+void pref(Request& r) {
+    PrefStore& prefs = r.world.prefs();
+    std::string key = r.text("key");
+    if (r.has("int")) {
+        const json& v = r.cmd["int"];
+        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+            throw CommandError("\"int\" must be a 32-bit integer");
+        prefs.setInt(key, static_cast<int>(v.get<int64_t>()));
+    } else if (r.has("text")) {
+        prefs.setString(key, r.text("text"));
+    }
+    auto type = prefs.typeOf(key);
+    r.reply["key"] = key;
+    r.reply["type"] = type == PrefStore::Type::Int ? "int" : type == PrefStore::Type::Text ? "text" : "missing";
+    if (type == PrefStore::Type::Text) r.reply["value"] = prefs.getString(key);
+    else r.reply["value"] = prefs.getInt(key);
+}
+
+void prefs(Request& r) {
+    PrefStore& prefs = r.world.prefs();
+    json all = json::object();
+    for (auto& k : prefs.keys()) {
+        if (prefs.typeOf(k) == PrefStore::Type::Int) all[k] = prefs.getInt(k);
+        else all[k] = prefs.getString(k);
+    }
+    r.reply["prefs"] = std::move(all);
+}
+
+void quit(Request& r) { r.host.quit(); }
+
+void screenshot(Request& r) {
+    std::string error;
+    if (!r.host.screenshot(r.text("path"), error)) throw CommandError("screenshot: " + error);
+}
+
+void secondary(Request& r) {
+    std::string state = r.text("state");
+    if (state != "down" && state != "up") throw CommandError("state is \"down\" or \"up\"");
+    r.world.input().secondary(state == "down");
+}
+
+void set(Request& r) {
+    FieldTarget t = FieldTarget::of(r);
+    t.set(r.need("value"), r.world);
+    r.reply["value"] = t.get();
+}
+
+void send(Request& r) {
+    Object& o = r.object();
+    Value arg = r.has("arg") ? jsonToValue(r.cmd["arg"]) : Value{};
+    o.SendMessage(r.text("message"), arg);
+}
+
+void state(Request& r) {
+    r.reply["scene"] = r.world.sceneName();
+    r.reply["frame"] = r.world.frame();
+    r.reply["timeScale"] = r.world.time().timeScale;
+    r.reply["time"] = r.world.time().time;
+    r.reply["objects"] = r.world.objectCount();
+}
+
+void step(Request& r) {
+    // Checked as a number first: a huge or non-finite count must not reach the int.
+    double requested = r.has("frames") ? r.number("frames") : 1;
+    if (!(requested >= 0 && requested <= 1000000)) throw CommandError("frames must be 0 to 1000000");
+    r.host.stepFrames(static_cast<int>(requested));
+    r.reply["frame"] = r.world.frame();
+    r.reply["scene"] = r.world.sceneName();
+}
+
+void tap(Request& r) {
+    glm::vec2 p = r.has("object") ? tapPoint(r.object()) : r.point();
+    // Down now, up on the following frame: a finger tap.
+    r.world.input().pointerDown(p);
+    r.world.input().pointerUp(p);
+    r.reply["x"] = p.x;
+    r.reply["y"] = p.y;
+}
+
+void tree(Request& r) {
+    json roots = json::array();
+    for (auto id : r.world.roots())
+        if (Object* o = r.world.resolve(id)) roots.push_back(treeOf(*o));
+    r.reply["scene"] = r.world.sceneName();
+    r.reply["objects"] = std::move(roots);
+}
+
+// --- the table -------------------------------------------------------------------------------
+
+struct Command {
+    std::string_view name;
+    void (*run)(Request&);
+};
+
+// Sorted by name, so a command is found by binary search and a name given twice cannot compile.
+constexpr Command kCommands[] = {
+    {"axes", axes},   {"call", call},     {"clock", clock},           {"find", find},           {"get", get},
+    {"key", key},     {"load", load},     {"pointer", pointer},       {"pref", pref},           {"prefs", prefs},
+    {"quit", quit},   {"screenshot", screenshot}, {"secondary", secondary}, {"send", send},     {"set", set},
+    {"state", state}, {"step", step},     {"tap", tap},               {"tree", tree},
+};
+
+constexpr bool sortedWithoutDuplicates() {
+    return std::ranges::adjacent_find(kCommands, [](const Command& a, const Command& b) { return a.name >= b.name; }) ==
+           std::ranges::end(kCommands);
+}
+static_assert(sortedWithoutDuplicates(), "the command table is sorted by name and names each command once");
+
+const Command& findCommand(std::string_view name) {
+    auto it = std::ranges::lower_bound(kCommands, name, {}, &Command::name);
+    if (it == std::ranges::end(kCommands) || it->name != name) throw CommandError("unknown command \"" + std::string(name) + "\"");
+    return *it;
+}
+
+json parseCommand(const std::string& line) {
+    json cmd;
+    try {
+        cmd = json::parse(line);
+    } catch (const json::parse_error& e) {
+        throw CommandError(std::string("not JSON: ") + e.what());
+    }
+    if (!cmd.is_object()) throw CommandError("a command is a JSON object");
+    return cmd;
+}
+
+json failure(std::string_view error) { return json{{"ok", false}, {"error", error}}; }
+
 }  // namespace
 
-std::string ControlProtocol::handle(const std::string& line) {
-    json reply;
-    try {
-        json cmd;
-        try {
-            cmd = json::parse(line);
-        } catch (const json::parse_error& e) {
-            throw CommandError(std::string("not JSON: ") + e.what());
-        }
-        if (!cmd.is_object()) throw CommandError("a command is a JSON object");
-        std::string name = needString(cmd, "cmd");
-        World& w = host_.world();
-        reply["ok"] = true;
+std::vector<std::string_view> ControlProtocol::commandNames() {
+    std::vector<std::string_view> names;
+    for (const Command& c : kCommands) names.push_back(c.name);
+    return names;
+}
 
-        if (name == "load") {
-            std::string scene = needString(cmd, "scene");
-            if (!w.LoadSceneNow(scene)) throw CommandError("no scene named \"" + scene + "\"");
-            reply["scene"] = w.sceneName();
-        } else if (name == "state") {
-            reply["scene"] = w.sceneName();
-            reply["frame"] = w.frame();
-            reply["timeScale"] = w.time().timeScale;
-            reply["time"] = w.time().time;
-            reply["objects"] = w.objectCount();
-        } else if (name == "step") {
-            // Checked as a number first: a huge or non-finite count must not reach the int.
-            double requested = cmd.contains("frames") ? needNumber(cmd, "frames") : 1;
-            if (!(requested >= 0 && requested <= 1000000)) throw CommandError("frames must be 0 to 1000000");
-            int frames = static_cast<int>(requested);
-            host_.stepFrames(frames);
-            reply["frame"] = w.frame();
-            reply["scene"] = w.sceneName();
-        } else if (name == "tap") {
-            glm::vec2 p;
-            if (cmd.contains("object")) p = tapPoint(needObject(w, cmd));
-            else p = {static_cast<float>(needNumber(cmd, "x")), static_cast<float>(needNumber(cmd, "y"))};
-            // Down now, up on the following frame: a finger tap.
-            w.input().pointerDown(p);
-            w.input().pointerUp(p);
-            reply["x"] = p.x;
-            reply["y"] = p.y;
-        } else if (name == "pointer") {
-            std::string state = needString(cmd, "state");
-            glm::vec2 p{static_cast<float>(needNumber(cmd, "x")), static_cast<float>(needNumber(cmd, "y"))};
-            if (state == "down") w.input().pointerDown(p);
-            else if (state == "up") w.input().pointerUp(p);
-            else if (state == "move") w.input().pointerMove(p);
-            else throw CommandError("state is \"down\", \"up\" or \"move\"");
-        } else if (name == "secondary") {
-            std::string state = needString(cmd, "state");
-            if (state != "down" && state != "up") throw CommandError("state is \"down\" or \"up\"");
-            w.input().secondary(state == "down");
-        } else if (name == "key") {
-            std::string key = needString(cmd, "key");
-            std::string state = cmd.contains("state") ? needString(cmd, "state") : "press";
-            if (state == "press" || state == "down") w.input().key(key, true);
-            if (state == "press" || state == "up") w.input().key(key, false);
-            if (state != "press" && state != "down" && state != "up") throw CommandError("state is \"press\", \"down\" or \"up\"");
-        } else if (name == "axes") {
-            w.input().setAxesOverride({static_cast<float>(needNumber(cmd, "h")), static_cast<float>(needNumber(cmd, "v"))});
-        } else if (name == "find") {
-            if (cmd.contains("tag")) {
-                json list = json::array();
-                for (Object* o : w.FindWithTag(needString(cmd, "tag")))
-                    list.push_back({{"path", o->path()}, {"position", vec(o->position())}});
-                reply["objects"] = std::move(list);
-            } else {
-                Object* o = w.FindAny(needString(cmd, "object"));
-                reply["exists"] = o != nullptr;
-                if (o) {
-                    reply["path"] = o->path();
-                    reply["active"] = o->activeInHierarchy();
-                    reply["activeSelf"] = o->activeSelf();
-                    reply["tag"] = o->tag;
-                    reply["position"] = vec(o->position());
-                    reply["components"] = componentNames(*o);
-                }
-            }
-        } else if (name == "tree") {
-            json roots = json::array();
-            for (auto id : w.roots())
-                if (Object* o = w.resolve(id)) roots.push_back(treeOf(*o));
-            reply["scene"] = w.sceneName();
-            reply["objects"] = std::move(roots);
-        } else if (name == "get" || name == "set") {
-            Object& o = needObject(w, cmd);
-            std::string comp = needString(cmd, "component");
-            std::string field = needString(cmd, "field");
-            if (isObjectPseudo(comp)) {
-                if (name == "set") setObjectField(o, field, need(cmd, "value"));
-                reply["value"] = getObjectField(o, field);
-            } else {
-                Component& c = needComponent(o, comp);
-                const FieldDesc* fd = c.type().field(field);
-                // Every component can be switched off and on, whatever its own fields are.
-                if (!fd && field == "enabled") {
-                    if (name == "set") {
-                        const json& v = need(cmd, "value");
-                        if (!v.is_boolean()) throw CommandError("enabled is true or false");
-                        c.setEnabled(v.get<bool>());
-                    }
-                    reply["value"] = c.enabled();
-                    return reply.dump();
-                }
-                if (!fd) throw CommandError(comp + " has no field \"" + field + "\"");
-                if (name == "set") {
-                    ImmediateContext ctx(w);
-                    try {
-                        fd->read(c, need(cmd, "value"), ctx);
-                    } catch (const FieldError& e) {
-                        throw CommandError(field + ": " + e.message);
-                    }
-                }
-                reply["value"] = fd->write(c);
-            }
-        } else if (name == "call") {
-            Object& o = needObject(w, cmd);
-            Component& c = needComponent(o, needString(cmd, "component"));
-            std::string method = needString(cmd, "method");
-            const MethodDesc* m = c.type().method(method);
-            if (!m) throw CommandError(c.type().name + " has no operation \"" + method + "\"");
-            std::vector<Value> args;
-            if (cmd.contains("args")) {
-                if (!cmd["args"].is_array()) throw CommandError("\"args\" must be a list");
-                for (auto& a : cmd["args"]) args.push_back(jsonToValue(a));
-            }
-            if (static_cast<int>(args.size()) != m->arity)
-                throw CommandError(method + " takes " + std::to_string(m->arity) + " argument(s)");
-            try {
-                reply["result"] = valueToJson(m->call(c, args));
-            } catch (const FieldError& e) {
-                throw CommandError(e.message);
-            }
-        } else if (name == "send") {
-            Object& o = needObject(w, cmd);
-            Value arg = cmd.contains("arg") ? jsonToValue(cmd["arg"]) : Value{};
-            try {
-                o.SendMessage(needString(cmd, "message"), arg);
-            } catch (const FieldError& e) {
-                throw CommandError(e.message);
-            }
-        } else if (name == "prefs") {
-            json all = json::object();
-            for (auto& k : w.prefs().keys()) {
-                if (w.prefs().typeOf(k) == PrefStore::Type::Int) all[k] = w.prefs().getInt(k);
-                else all[k] = w.prefs().getString(k);
-            }
-            reply["prefs"] = std::move(all);
-        } else if (name == "pref") {
-            std::string key = needString(cmd, "key");
-            if (cmd.contains("int")) {
-                const json& v = cmd["int"];
-                if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-                    throw CommandError("\"int\" must be a 32-bit integer");
-                w.prefs().setInt(key, static_cast<int>(v.get<int64_t>()));
-            } else if (cmd.contains("text")) {
-                w.prefs().setString(key, needString(cmd, "text"));
-            }
-            auto type = w.prefs().typeOf(key);
-            reply["key"] = key;
-            reply["type"] = type == PrefStore::Type::Int ? "int" : type == PrefStore::Type::Text ? "text" : "missing";
-            if (type == PrefStore::Type::Text) reply["value"] = w.prefs().getString(key);
-            else reply["value"] = w.prefs().getInt(key);
-        } else if (name == "clock") {
-            if (cmd.contains("set")) {
-                std::string s = needString(cmd, "set");
-                auto dt = Clock::parseIso(s);
-                if (!dt) throw CommandError("clock: expected a time like 2026-12-22T10:00:00");
-                w.clock().setNow(*dt);
-            }
-            reply["now"] = Clock::format(w.clock().now(), "yyyy-MM-ddTHH:mm:ss");
-        } else if (name == "screenshot") {
-            std::string error;
-            if (!host_.screenshot(needString(cmd, "path"), error)) throw CommandError("screenshot: " + error);
-        } else if (name == "quit") {
-            host_.quit();
-        } else {
-            throw CommandError("unknown command \"" + name + "\"");
-        }
+std::string ControlProtocol::handle(const std::string& line) {
+    json reply{{"ok", true}};
+    // Every failure of every command is answered here, whatever it threw.
+    try {
+        json cmd = parseCommand(line);
+        Request request{cmd, host_, host_.world(), reply};
+        findCommand(request.text("cmd")).run(request);
+    } catch (const FieldError& e) {
+        reply = failure(e.message);
     } catch (const std::exception& e) {
-        reply = json{{"ok", false}, {"error", e.what()}};
+        reply = failure(e.what());
     }
     return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tb {
 
@@ -23,6 +25,8 @@ class ControlProtocol {
 public:
     explicit ControlProtocol(ControlHost& host) : host_(host) {}
     std::string handle(const std::string& line);
+    // Every command the protocol answers to, sorted.
+    static std::vector<std::string_view> commandNames();
 
 private:
     ControlHost& host_;

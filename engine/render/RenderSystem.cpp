@@ -126,14 +126,14 @@ void RenderSystem::draw(World& world) {
         size_t order;
     };
     std::vector<Item> items;
-    std::vector<std::pair<UiElement*, size_t>> ui;
+    std::vector<std::pair<ScreenRenderer2D*, size_t>> ui;
     size_t n = 0;
     for (Object* o : world.sceneOrder()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->components()) {
             if (!c->enabled()) continue;
             if (auto* r = dynamic_cast<Renderer2D*>(c.get())) items.push_back({r, o->position().z, n++});
-            else if (auto* u = dynamic_cast<UiElement*>(c.get())) ui.push_back({u, n++});
+            else if (auto* u = dynamic_cast<ScreenRenderer2D*>(c.get())) ui.push_back({u, n++});
         }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

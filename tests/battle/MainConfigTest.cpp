@@ -4,7 +4,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiButton.h"
+#include "engine/ui/UiButton.h"
 #include "tests/battle/BattleFixture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,6 @@
 #include "battle/dmgTextEffect.h"
 #include "battle/fireDamage.h"
 
-#include "engine/control/ControlProtocol.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/Joint2D.h"
@@ -15,7 +14,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
+#include "tests/support/GameRuntime.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
@@ -528,30 +527,12 @@ TEST(StatsMaximum, SetHpMaxSetHpBarAndSetMaxHpTakeTheHealthNow) {
 
 // The shipped training room, driven as a tester would: hit the dummy through the protocol, heal
 // it, revive it, kill it.
-class StatsHost : public ControlHost {
-public:
-    explicit StatsHost(Runtime& rt) : rt_(rt) {}
-    World& world() override { return rt_.world(); }
-    void stepFrames(int n) override {
-        for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
-    }
-    bool screenshot(const std::string&, std::string&) override { return false; }
-    void quit() override {}
-
-private:
-    Runtime& rt_;
-};
-
 TEST(StatsInTheTrainingRoom, TheDummyIsHitHealedRevivedAndFallsApart) {
-    registerGameComponents(TypeRegistry::global());
-    RuntimeOptions options;
-    options.contentDir = TB_SOURCE_CONTENT_DIR;
-    Runtime rt(options);
+    test::ProtocolSession session;
+    Runtime& rt = *session.rt;
     ASSERT_TRUE(rt.contentProblems().empty()) << rt.contentProblems().front().toString();
-    StatsHost host(rt);
-    ControlProtocol protocol(host);
     auto send = [&](const json& cmd) {
-        json reply = json::parse(protocol.handle(cmd.dump()));
+        json reply = session.send(cmd.dump());
         EXPECT_TRUE(reply["ok"]) << cmd.dump() << " -> " << reply.dump();
         return reply;
     };

@@ -6,11 +6,8 @@
 #include "battle/MainConfig.h"
 #include "battle/WeaponMain.h"
 #include "battle/weaponRespawn.h"
-#include "engine/control/ControlProtocol.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
 #include "tests/battle/WeaponMainFixture.h"
+#include "tests/support/GameRuntime.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -114,35 +111,14 @@ TEST(weaponRespawn, AStoryLevelsWeaponRewardLiesNextToThePlayerUnderItsMarker) {
 
 // --- the training room, as a player plays it -------------------------------------------------
 
-class Host : public ControlHost {
-public:
-    explicit Host(Runtime& rt) : rt_(rt) {}
-    World& world() override { return rt_.world(); }
-    void stepFrames(int n) override {
-        for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
-    }
-    bool screenshot(const std::string& path, std::string& error) override {
-        return rt_.screenshot(path, error);
-    }
-    void quit() override {}
-
-private:
-    Runtime& rt_;
-};
-
 class TrainingRoomWeapons : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerGameComponents(TypeRegistry::global());
-        RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
-        rt = std::make_unique<Runtime>(o);
-        ASSERT_TRUE(rt->contentProblems().empty()) << rt->contentProblems().front().toString();
-        host = std::make_unique<Host>(*rt);
-        protocol = std::make_unique<ControlProtocol>(*host);
+        const auto& problems = session.rt->contentProblems();
+        ASSERT_TRUE(problems.empty()) << problems.front().toString();
     }
     json send(const json& cmd) {
-        json reply = json::parse(protocol->handle(cmd.dump()));
+        json reply = session.send(cmd.dump());
         EXPECT_TRUE(reply["ok"]) << cmd.dump() << " -> " << reply.dump();
         return reply;
     }
@@ -168,9 +144,7 @@ protected:
         axes(0, 0);
     }
 
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<Host> host;
-    std::unique_ptr<ControlProtocol> protocol;
+    test::ProtocolSession session;
 };
 
 TEST_F(TrainingRoomWeapons, TheEquippedWeaponIsPickedUpByTouchAndSwungIntoTheDummy) {

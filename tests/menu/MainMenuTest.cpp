@@ -1,6 +1,6 @@
 #include "menu/MainMenu.h"
 
-#include "engine/render/UiImage.h"
+#include "engine/ui/UiImage.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>

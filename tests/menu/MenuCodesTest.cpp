@@ -2,7 +2,7 @@
 
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDb.h"
-#include "engine/render/UiInputField.h"
+#include "engine/ui/UiInputField.h"
 #include "tests/menu/MenuFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiInputField.h"
+#include "engine/ui/UiInputField.h"
 #include "tests/menu/MenuFixture.h"
 
 #include <gtest/gtest.h>

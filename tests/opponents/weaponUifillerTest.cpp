@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/UiImage.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -14,14 +14,6 @@ std::unique_ptr<Runtime> makeGameRuntime(uint64_t seed) {
     return std::make_unique<Runtime>(o);
 }
 
-World& RuntimeHost::world() { return rt_.world(); }
-
-void RuntimeHost::stepFrames(int n) {
-    for (int i = 0; i < n; ++i) rt_.frame(1.f / 60);
-}
-
-bool RuntimeHost::screenshot(const std::string& path, std::string& error) { return rt_.screenshot(path, error); }
-
 ProtocolSession::ProtocolSession(uint64_t seed)
     : rt(makeGameRuntime(seed)), host(std::make_unique<RuntimeHost>(*rt)), protocol(std::make_unique<ControlProtocol>(*host)) {}
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The whole game over the shipped content, headless, and a host that drives it through the
-// automation protocol as the app does.
+// The whole game over the shipped content, headless, driven through the automation protocol as
+// the app drives it.
 
 #include "engine/control/ControlProtocol.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/RuntimeHost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,20 +16,6 @@ namespace tb::test {
 
 // A headless game over content/ with an in-memory profile.
 std::unique_ptr<Runtime> makeGameRuntime(uint64_t seed = 1);
-
-class RuntimeHost : public ControlHost {
-public:
-    explicit RuntimeHost(Runtime& rt) : rt_(rt) {}
-    World& world() override;
-    void stepFrames(int n) override;
-    bool screenshot(const std::string& path, std::string& error) override;
-    void quit() override { quit_ = true; }
-    bool quitRequested() const { return quit_; }
-
-private:
-    Runtime& rt_;
-    bool quit_ = false;
-};
 
 // A game, its host and the protocol: send a line, get the parsed reply.
 struct ProtocolSession {

@@ -4,6 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 using namespace tb;
 using json = nlohmann::json;
@@ -99,6 +103,28 @@ TEST_F(Protocol, ClockAndScreenshot) {
     ASSERT_TRUE(s["ok"]) << s.dump();
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::filesystem::remove(path);
+}
+
+// The README's table is what players and testers read: every command it names answers, and every
+// command that answers is in it.
+TEST(ProtocolReadme, TheTableNamesEveryCommand) {
+    std::ifstream in(std::filesystem::path(TB_SOURCE_CONTENT_DIR) / ".." / "README.md");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string readme = text.str();
+    size_t from = readme.find("## Automation protocol");
+    ASSERT_NE(from, std::string::npos);
+    std::string section = readme.substr(from, readme.find("\n## ", from + 1) - from);
+    std::set<std::string> documented;
+    std::regex cmd(R"re("cmd":((?:"\w+"/?)+))re"), word(R"re("(\w+)")re");
+    for (std::sregex_iterator m(section.begin(), section.end(), cmd), end; m != end; ++m) {
+        std::string names = (*m)[1];
+        for (std::sregex_iterator w(names.begin(), names.end(), word); w != end; ++w) documented.insert((*w)[1]);
+    }
+    std::set<std::string> answered;
+    for (auto name : ControlProtocol::commandNames()) answered.insert(std::string(name));
+    EXPECT_EQ(documented, answered);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "engine/core/AssetRefs.h"
 #include "engine/core/Color.h"
 #include "engine/core/Value.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/ui/UiElement.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,8 @@
-#include "engine/core/EngineComponents.h"
+#include "engine/runtime/EngineComponents.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Joystick.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2DSettings.h"
@@ -13,12 +12,13 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/UiButton.h"
-#include "engine/render/UiImage.h"
-#include "engine/render/UiInputField.h"
-#include "engine/render/UiText.h"
 #include "engine/runtime/AxisMover.h"
 #include "engine/runtime/RopeLine.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiText.h"
 
 namespace tb {
 
@@ -26,8 +26,6 @@ void registerEngineComponents(TypeRegistry& r) {
     if (r.find("Rigidbody2D")) return;
     // audio
     r.add<AudioSource>("AudioSource");
-    // input
-    r.add<Joystick>("Joystick");
     // physics
     r.add<BoxCollider2D>("BoxCollider2D");
     r.add<CircleCollider2D>("CircleCollider2D");
@@ -43,6 +41,7 @@ void registerEngineComponents(TypeRegistry& r) {
     r.add<SpriteRenderer>("SpriteRenderer");
     r.add<TextMesh>("TextMesh");
     // ui
+    r.add<Joystick>("Joystick");
     r.add<UiButton>("UiButton");
     r.add<UiImage>("UiImage");
     r.add<UiInputField>("UiInputField");

@@ -1,10 +1,10 @@
-#include "engine/render/UiInputField.h"
+#include "engine/ui/UiInputField.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextCache.h"
-#include "engine/render/UiElementFields.h"
+#include "engine/ui/UiElementFields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "engine/render/UiText.h"
+#include "engine/ui/UiText.h"
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextCache.h"
-#include "engine/render/UiElementFields.h"
+#include "engine/ui/UiElementFields.h"
 
 #include <algorithm>
 #include <cmath>

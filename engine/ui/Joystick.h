@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/ui/UiElement.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,9 +1,9 @@
-#include "engine/input/Joystick.h"
+#include "engine/ui/Joystick.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/UiElementFields.h"
+#include "engine/ui/UiElementFields.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,8 +1,8 @@
-#include "engine/render/UiImage.h"
+#include "engine/ui/UiImage.h"
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
-#include "engine/render/UiElementFields.h"
+#include "engine/ui/UiElementFields.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/UiButton.h"
+#include "engine/ui/UiButton.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -6,7 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextCache.h"
-#include "engine/render/UiElementFields.h"
+#include "engine/ui/UiElementFields.h"
 
 #include <spdlog/spdlog.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/AssetRefs.h"
 #include "engine/core/Color.h"
-#include "engine/render/Renderer2D.h"
+#include "engine/ui/UiElement.h"
 
 namespace tb {
 

@@ -1,6 +1,7 @@
-#include "engine/render/Renderer2D.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiElement.h"
+
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 
 namespace tb {
 

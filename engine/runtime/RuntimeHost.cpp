@@ -1,0 +1,24 @@
+#include "engine/runtime/RuntimeHost.h"
+
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+
+namespace tb {
+
+World& RuntimeHost::world() { return rt_.world(); }
+
+void RuntimeHost::stepFrames(int n) {
+    n = std::min(n, options_.maxFramesPerStep);
+    for (int i = 0; i < n && !quit_; ++i) rt_.frame(kFrameTime);
+}
+
+bool RuntimeHost::screenshot(const std::string& path, std::string& error) {
+    if (!options_.screenshots) {
+        error = "screenshots are switched off here";
+        return false;
+    }
+    return rt_.screenshot(path, error);
+}
+
+}  // namespace tb
