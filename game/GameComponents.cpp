@@ -27,6 +27,7 @@
 #include "menu/Menu.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
+#include "opponents/BrawlSpawner.h"
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
@@ -81,6 +82,7 @@ void registerGameComponents(TypeRegistry& r) {
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
+    r.add<BrawlSpawner>("BrawlSpawner");
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");
     r.add<SetBotSurvival>("SetBotSurvival");
