@@ -1,0 +1,112 @@
+// Whole frames at 1280 by 720 through SDL's software rasteriser (the offscreen device, the same
+// renderer as a window with --software), one core: every screen of the main menu and the
+// heaviest battle we have, a five-fighter arena in full swing. Beside each, the same frames drawn
+// to the null device: the cost of the frame without its pixels.
+//
+// TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare.
+
+#include "battle/Controll.h"
+#include "engine/content/ContentDb.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+#include "opponents/BOT.h"
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tb;
+
+namespace {
+
+std::unique_ptr<Runtime> game(bool pixels) {
+    registerGameComponents(TypeRegistry::global());
+    spdlog::set_level(spdlog::level::warn);
+    RuntimeOptions o;
+    o.contentDir = TB_SOURCE_CONTENT_DIR;
+    o.seed = 4;
+    o.video = pixels ? RuntimeOptions::Video::Offscreen : RuntimeOptions::Video::Null;
+    return std::make_unique<Runtime>(o);
+}
+
+// The last frame the game drew, as it drew it, written where TB_SCREEN_SHOTS says.
+void keepPicture(Runtime& rt, const std::string& name) {
+    const char* dir = std::getenv("TB_SCREEN_SHOTS");
+    if (!dir) return;
+    Image picture;
+    std::string error;
+    if (!rt.render().device().readPixels(picture) || !writePng(picture, std::string(dir) + "/" + name + ".png", &error))
+        spdlog::warn("{}: no picture {}", name, error);
+}
+
+double frameMs(Runtime& rt) {
+    auto start = std::chrono::steady_clock::now();
+    rt.frame(1.f / 60);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void timeFrames(benchmark::State& state, Runtime& rt) {
+    std::vector<double> ms;
+    for (auto _ : state) ms.push_back(frameMs(rt));
+    std::sort(ms.begin(), ms.end());
+    state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
+    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+// The menu's screens stand side by side; the menu object's x says which one is in view.
+struct MenuScreen {
+    const char* name;
+    float x;
+};
+const MenuScreen kScreens[] = {{"shop", -100}, {"story", 0}, {"arena", 100}, {"items", 200},
+                               {"info", 300},  {"wheel", 400}, {"achievements", 500}};
+
+void BM_MenuScreen(benchmark::State& state) {
+    const MenuScreen& s = kScreens[state.range(0)];
+    const bool pixels = state.range(1) != 0;
+    auto rt = game(pixels);
+    World& w = rt->world();
+    w.LoadSceneNow("MainMenu");
+    for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    // The screens to either side are in view for a frame or two while the menu moves there.
+    if (Object* menu = w.Find("Menu")) menu->setPosition({s.x, 0, 0});
+    state.counters["first_ms"] = frameMs(*rt);
+    for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    timeFrames(state, *rt);
+    state.SetLabel(std::string(s.name) + (pixels ? " software" : " null device"));
+    if (pixels) keepPicture(*rt, std::string("menu-") + s.name);
+}
+BENCHMARK(BM_MenuScreen)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 0}})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
+
+// A five-fighter arena after 8 s, the player's fighter on autoplay: weapons, ropes, health bars,
+// damage numbers, sparks and flames.
+void BM_BattleFrame(benchmark::State& state) {
+    const bool pixels = state.range(0) != 0;
+    auto rt = game(pixels);
+    World& w = rt->world();
+    w.LoadSceneNow("5multiplayer5");
+    Object* hero = w.Find("HERO/_BodyMain");
+    auto* bot = hero->AddComponent<BOT>();
+    bot->Difficult = 8;
+    bot->movePivot.templ = TemplateRef{"opponents/BotPivot", w.content()->findTemplate("opponents/BotPivot")};
+    for (int i = 0; i < 480; ++i) rt->frame(1.f / 60);
+    timeFrames(state, *rt);
+    state.SetLabel(pixels ? "software" : "null device");
+    if (pixels) keepPicture(*rt, "battle");
+}
+BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
