@@ -2,6 +2,7 @@
 
 #include "battle/MainConfig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/TextMesh.h"
@@ -30,7 +31,7 @@ void FightCountdown::Start() {
 
 void FightCountdown::show(size_t index) {
     shown_ = index;
-    const std::string& word = words[index];
+    const std::string word = localText(world(), words[index]);
     if (auto* mesh = gameObject().GetComponent<TextMesh>()) mesh->text = word;
     if (auto* ui = gameObject().GetComponent<UiText>()) ui->text = word;
     bool last = index + 1 == words.size();

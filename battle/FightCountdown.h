@@ -11,9 +11,10 @@ namespace tb {
 template <class T> class TypeBuilder;
 
 // The short "3, 2, 1, FIGHT!" that opens a battle. It shows its words one after another on the
-// text of its own object (a TextMesh or a UiText), plays a tick for each and the fight call for
-// the last, and on the last one sets startFight on the match controller "_MainConfig". Scaled
-// time: a paused battle pauses the countdown too. When done, it hides its object and goes.
+// text of its own object (a TextMesh or a UiText), each in the player's language (localText), plays
+// a tick for each and the fight call for the last, and on the last one sets startFight on the match
+// controller "_MainConfig". Scaled time: a paused battle pauses the countdown too. When done, it
+// hides its object and goes.
 class FightCountdown : public Component {
 public:
     static void Describe(TypeBuilder<FightCountdown>& t);

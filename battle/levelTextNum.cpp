@@ -1,5 +1,6 @@
 #include "battle/levelTextNum.h"
 
+#include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
@@ -27,7 +28,7 @@ std::string levelTextNum::bannerText(World& world) {
     // Story levels are kept as decimal texts; a number left by a hand-edited profile reads as well.
     std::string level = prefs.typeOf("StoryLevel") == PrefStore::Type::Int ? std::to_string(prefs.getInt("StoryLevel"))
                                                                           : prefs.getString("StoryLevel");
-    return "LEVEL " + level;
+    return localText(world, "LEVEL {}", level);
 }
 
 void levelTextNum::Start() {

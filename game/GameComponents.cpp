@@ -46,6 +46,8 @@
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
+#include "retention/translateLanguages.h"
+#include "retention/untranslatedText.h"
 
 namespace tb {
 
@@ -107,6 +109,10 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<rewardWeaponInGame>("rewardWeaponInGame");
     r.add<victoryMainPrefab>("victoryMainPrefab");
     addSceneRule(ResultScreenCheck::checkScene);
+    // retention
+    r.add<translateLanguages>("translateLanguages");
+    r.add<untranslatedText>("untranslatedText");
+    addObjectRule(translateLanguages::checkObjects);
 }
 
 }  // namespace tb

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDb.h"
 #include "engine/content/ObjectBuilder.h"
+#include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -176,7 +177,7 @@ void Menu::initialiseProfile() {
     prefs.setInt("noads", 1);
     prefs.setInt("DoWeapRew", -2);
     prefs.setString("MultiplayerMode", "multiplayer1v1");
-    prefs.setString("Name", "Player " + std::to_string(world().random().range(3111, 9878)));
+    prefs.setString("Name", localText(world(), "Player {}", world().random().range(3111, 9878)));
     prefs.setInt("gold", 2000);
     prefs.setInt("gem", 15);
     prefs.setInt("charLevel", 1);
@@ -299,8 +300,8 @@ void Menu::readCodeField() {
 void Menu::applyCode(const std::string& text, Object& field) {
     PrefStore& prefs = world().prefs();
     auto show = [&](const char* reply) {
-        field.GetComponent<UiInputField>()->text = reply;
-        codeSeen_ = reply;
+        field.GetComponent<UiInputField>()->text = localText(world(), reply);
+        codeSeen_ = field.GetComponent<UiInputField>()->text;
     };
     if (text == codes_->rankJump) {
         show("CORRECT! RESTART GAME!");

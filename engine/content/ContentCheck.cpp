@@ -1,6 +1,7 @@
 #include "engine/content/ContentCheck.h"
 
 #include "engine/content/ContentDb.h"
+#include "engine/content/FieldOrigins.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
@@ -15,9 +16,14 @@ std::vector<SceneRule>& rules() {
     static std::vector<SceneRule> r;
     return r;
 }
+std::vector<ObjectRule>& objectRules() {
+    static std::vector<ObjectRule> r;
+    return r;
+}
 }  // namespace
 
 void addSceneRule(SceneRule rule) { rules().push_back(std::move(rule)); }
+void addObjectRule(ObjectRule rule) { objectRules().push_back(std::move(rule)); }
 
 std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     std::vector<ContentProblem> problems;
@@ -28,15 +34,19 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     for (auto& name : db.sceneNames()) {
         World w(s);
         const SceneAsset* scene = db.scene(name);
-        ObjectBuilder(w, &problems, false).buildScene(*scene);
+        FieldOrigins origins;
+        ObjectBuilder(w, &problems, false).recordOrigins(&origins).buildScene(*scene);
         for (auto& rule : rules()) rule(w, *scene, problems);
+        for (auto& rule : objectRules()) rule(w, origins, problems);
     }
     // Every shape sprite is parsed, used or not, so a broken picture is found before a player meets it.
     auto device = makeNullRenderDevice(64, 64);
     SpriteLibrary(*device, db.dir("sprites")).checkAll(problems);
     for (const TemplateAsset* t : db.templates()) {
         World w(s);
-        ObjectBuilder(w, &problems, false).instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+        FieldOrigins origins;
+        ObjectBuilder(w, &problems, false).recordOrigins(&origins).instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+        for (auto& rule : objectRules()) rule(w, origins, problems);
     }
     return problems;
 }

@@ -83,6 +83,7 @@ void ContentDb::load(std::vector<ContentProblem>& problems) {
     sprites_.clear();
     sounds_.clear();
     settings_.clear();
+    texts_.clear();
     if (!fs::is_directory(root_)) {
         problems.push_back({root_, "", "content folder not found"});
         return;
@@ -137,6 +138,7 @@ void ContentDb::load(std::vector<ContentProblem>& problems) {
         auto doc = readJsonFile(f.string(), problems);
         if (doc) settings_[stemName(f, dir("settings"))] = std::move(doc);
     }
+    texts_.read(settings(TextTable::kSettingsName), dir("settings") + "/" + TextTable::kSettingsName + ".json", problems);
 }
 
 const SceneAsset* ContentDb::addSceneDoc(const std::string& file, std::string name, std::unique_ptr<json> doc,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/content/ContentProblem.h"
+#include "engine/content/TextTable.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -60,6 +61,8 @@ public:
     std::vector<std::string> soundNames() const;
     // content/settings/<name>.json, or null when there is none. Parsed once.
     const nlohmann::json* settings(std::string_view name) const;
+    // The Russian forms of code-built texts (content/settings/texts.json), read with the rest.
+    const TextTable& texts() const { return texts_; }
     void registerSprite(std::string name) { sprites_.emplace(std::move(name), ""); }
     // A scene that is not a file of the folder (tests and fuzzing); null when it cannot be read.
     const SceneAsset* addSceneText(const std::string& file, std::string_view text, std::vector<ContentProblem>& problems,
@@ -82,6 +85,7 @@ private:
     std::map<std::string, std::string, std::less<>> sprites_;   // name -> file
     std::map<std::string, std::string, std::less<>> sounds_;
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> settings_;
+    TextTable texts_;
 };
 
 // Reads and parses a JSON file; on failure a problem naming the file (and line) is appended.

@@ -14,4 +14,15 @@ struct ContentProblem {
     friend bool operator==(const ContentProblem&, const ContentProblem&) = default;
 };
 
+// One key as a JSON pointer token: "~" and "/" are written "~0" and "~1".
+inline std::string escapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace tb

@@ -1,5 +1,6 @@
 #include "engine/content/ObjectBuilder.h"
 
+#include "engine/content/FieldOrigins.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
@@ -22,17 +23,6 @@ int layerFromName(std::string_view name) {
 }
 
 namespace {
-// One key as a JSON pointer token: "~" and "/" are written "~0" and "~1".
-std::string escapePointer(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation", "scale",
                              "components", "children", "template", "set",    "persistent", "comment"};
 }
@@ -40,6 +30,7 @@ const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "posit
 struct ObjectBuilder::Impl : LoadContext {
     World& world;
     std::vector<ContentProblem>* problems;
+    FieldOrigins* origins = nullptr;
     struct Pending {
         std::string name;
         std::function<void(ObjRef)> assign;
@@ -153,7 +144,10 @@ struct ObjectBuilder::Impl : LoadContext {
         return std::nullopt;
     }
 
-    void readField(Component& c, const FieldDesc& fd, const json& value, const std::string& f, const std::string& ptr) {
+    // writer: the components list or the "set" the value stands in.
+    void readField(Component& c, const FieldDesc& fd, const json& value, const std::string& f, const std::string& ptr,
+                   const std::string& writer) {
+        if (origins) origins->record(c, fd.name, f, ptr, writer);
         // A later value for the same field (a template's, then an override) replaces the earlier
         // one, references included.
         pending.erase(std::remove_if(pending.begin(), pending.end(),
@@ -205,7 +199,7 @@ struct ObjectBuilder::Impl : LoadContext {
                     problem(f, fp, "unknown field \"" + k + "\" of " + typeName);
                     continue;
                 }
-                readField(*c, *fd, v, f, fp);
+                readField(*c, *fd, v, f, fp, ptr);
             }
         }
     }
@@ -387,7 +381,7 @@ struct ObjectBuilder::Impl : LoadContext {
             }
             ObjectId saved = scope;
             scope = root.id();
-            readField(*c, *fd, value, f, kp);
+            readField(*c, *fd, value, f, kp, ptr);
             scope = saved;
         }
     }
@@ -406,6 +400,7 @@ ObjectBuilder::ObjectBuilder(World& world, std::vector<ContentProblem>* problems
 
 void ObjectBuilder::buildScene(const SceneAsset& scene) {
     Impl impl(world_, problems_);
+    impl.origins = origins_;
     std::vector<Object*> roots;
     for (auto& ref : scene.objects)
         if (Object* o = impl.build(*ref.def, ref.file, ref.pointer, nullptr)) roots.push_back(o);
@@ -414,6 +409,7 @@ void ObjectBuilder::buildScene(const SceneAsset& scene) {
 
 Object& ObjectBuilder::instantiate(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
     Impl impl(world_, problems_);
+    impl.origins = origins_;
     impl.templateStack.push_back(templ.name);
     Object* o = impl.buildScoped(*templ.root.def, templ.root.file, templ.root.pointer, parent, std::nullopt);
     if (!o) o = &world_.createObjectNoCallbacks(templ.rootName(), parent, true);
@@ -455,6 +451,7 @@ json ObjectBuilder::describe(const Object& o) {
 Object& ObjectBuilder::clone(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
     json def = describe(original);
     Impl impl(world_, problems_);
+    impl.origins = origins_;
     impl.cloneOriginal = &original;
     Object* o = impl.buildScoped(def, "(copy of " + original.path() + ")", "", parent, std::nullopt);
     impl.cloneCopy = o->id();

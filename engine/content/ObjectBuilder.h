@@ -12,6 +12,7 @@ namespace tb {
 
 class World;
 class Object;
+class FieldOrigins;
 
 // Builds objects from their content definitions: whole scenes, copies of templates, and copies
 // of live objects. Object references resolve after the whole batch exists; then the created and
@@ -19,6 +20,11 @@ class Object;
 class ObjectBuilder {
 public:
     explicit ObjectBuilder(World& world, std::vector<ContentProblem>* problems = nullptr, bool runCallbacks = true);
+    // Notes where every field read from content was written (the content check's rules ask).
+    ObjectBuilder& recordOrigins(FieldOrigins* origins) {
+        origins_ = origins;
+        return *this;
+    }
 
     void buildScene(const SceneAsset& scene);
     Object& instantiate(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent);
@@ -32,6 +38,7 @@ private:
     World& world_;
     std::vector<ContentProblem>* problems_;
     bool runCallbacks_;
+    FieldOrigins* origins_ = nullptr;
 };
 
 struct PrefabRef;

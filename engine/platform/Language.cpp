@@ -102,4 +102,6 @@ std::string currentLanguage() {
     return systemLanguage();
 }
 
+bool languageIsRussian() { return currentLanguage() == "Russian"; }
+
 }  // namespace tb

@@ -21,4 +21,8 @@ bool setLanguageOverride(std::string value);
 // The override if one is set, otherwise the system language.
 std::string currentLanguage();
 
+// Whether currentLanguage() is Russian, the one language besides English the content carries. Any
+// other language (Ukrainian too) reads English.
+bool languageIsRussian();
+
 }  // namespace tb

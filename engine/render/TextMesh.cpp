@@ -18,6 +18,7 @@ void TextMesh::Describe(TypeBuilder<TextMesh>& t) {
         .field("bold", &TextMesh::bold)
         .field("outline", &TextMesh::outline)
         .field("outlineColor", &TextMesh::outlineColor)
+        .field("maxWidth", &TextMesh::maxWidth)
         .field("sortingOrder", &TextMesh::sortingOrder);
 }
 
@@ -29,8 +30,16 @@ void TextMesh::draw(const DrawContext& ctx) {
     int px = std::clamp(static_cast<int>(std::lround(worldH * ctx.pixelsPerUnit)), 6, 160);
     const TextTexture* tt = ctx.text.get(text, px, bold, 0);
     if (!tt || tt->width <= 0) return;
-    float h = characterSize * static_cast<float>(tt->height) / px;
-    float w = characterSize * static_cast<float>(tt->width) / px;
+    float size = characterSize;
+    if (const float natural = characterSize * static_cast<float>(tt->width) / px; maxWidth > 0 && natural > maxWidth) {
+        // Drawn again at the smaller size rather than squeezed, so it stays sharp.
+        size = characterSize * maxWidth / natural;
+        px = std::clamp(static_cast<int>(std::lround(size * std::abs(scale.y) * ctx.pixelsPerUnit)), 6, 160);
+        tt = ctx.text.get(text, px, bold, 0);
+        if (!tt || tt->width <= 0) return;
+    }
+    float h = size * static_cast<float>(tt->height) / px;
+    float w = size * static_cast<float>(tt->width) / px;
     float x0 = anchor == "left" ? 0 : anchor == "right" ? -w : -w / 2;
     glm::mat4 m = gameObject().localToWorld();
     auto corners = [&](glm::vec2 d, glm::vec3* c) {

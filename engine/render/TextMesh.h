@@ -21,6 +21,9 @@ public:
     bool bold = true;
     int outline = 2;               // outline width in pixels of the rendered text, 0 for none
     Color outlineColor{0, 0, 0, 0.85f};
+    // Width the text may take, in the units of characterSize; a wider text (a longer translation,
+    // say) is drawn smaller to fit. 0 for no limit.
+    float maxWidth = 0;
 
     void draw(const DrawContext& ctx) override;
 };

@@ -46,6 +46,8 @@ TEST(ContentCheck, NamesFileAndPointerForEachKindOfMistake) {
         {"missing template", "scenes/S.json", R"({"scene":"S","objects":[{"template":"Nope"}]})", "/objects/0/template",
          "no template"},
         {"missing piece", "scenes/S.json", R"({"scene":"S","include":["nope"],"objects":[]})", "/include/0", "no piece"},
+        {"malformed text table entry", "settings/texts.json", R"({"Russian": {"PLAY": ""}})", "/Russian/PLAY",
+         "non-empty text"},
         {"bad override path", "scenes/S.json",
          R"({"scene":"S","objects":[{"name":"A","components":[{"type":"Camera"}],"set":{"Missing/Camera.isMain":true}}]})",
          "/objects/0/set/Missing~1Camera.isMain", "no child"},
