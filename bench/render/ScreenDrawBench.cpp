@@ -1,7 +1,9 @@
 // Whole frames at 1280 by 720 through SDL's software rasteriser (the offscreen device, the same
 // renderer as a window with --software), one core: every screen of the main menu and the
-// heaviest battle we have, a five-fighter arena in full swing. Beside each, the same frames drawn
-// to the null device: the cost of the frame without its pixels.
+// heaviest battle we have, a five-fighter arena in full swing. Each three ways: through the
+// software device as the game draws (its unchanged layers kept in a texture), through the same
+// device drawing every frame in full (as before the layer cache, the anchor), and to the null
+// device: the cost of the frame without its pixels.
 //
 // TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare.
 
@@ -11,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 #include "opponents/BOT.h"
@@ -29,14 +32,21 @@ using namespace tb;
 
 namespace {
 
-std::unique_ptr<Runtime> game(bool pixels) {
+enum Way { kNull = 0, kSoftware = 1, kSoftwareInFull = 2 };
+const char* wayName(int way) { return way == kNull ? "null device" : way == kSoftware ? "software" : "software, drawn in full"; }
+
+std::unique_ptr<Runtime> game(int way) {
+    const bool pixels = way != kNull;
     registerGameComponents(TypeRegistry::global());
     spdlog::set_level(spdlog::level::warn);
     RuntimeOptions o;
     o.contentDir = TB_SOURCE_CONTENT_DIR;
     o.seed = 4;
     o.video = pixels ? RuntimeOptions::Video::Offscreen : RuntimeOptions::Video::Null;
-    return std::make_unique<Runtime>(o);
+    auto rt = std::make_unique<Runtime>(o);
+    if (way == kSoftwareInFull)
+        if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) device->setLayerCache(false);
+    return rt;
 }
 
 // The last frame the game drew, as it drew it, written where TB_SCREEN_SHOTS says.
@@ -73,8 +83,8 @@ const MenuScreen kScreens[] = {{"shop", -100}, {"story", 0}, {"arena", 100}, {"i
 
 void BM_MenuScreen(benchmark::State& state) {
     const MenuScreen& s = kScreens[state.range(0)];
-    const bool pixels = state.range(1) != 0;
-    auto rt = game(pixels);
+    const int way = static_cast<int>(state.range(1));
+    auto rt = game(way);
     World& w = rt->world();
     w.LoadSceneNow("MainMenu");
     for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
@@ -83,19 +93,19 @@ void BM_MenuScreen(benchmark::State& state) {
     state.counters["first_ms"] = frameMs(*rt);
     for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
     timeFrames(state, *rt);
-    state.SetLabel(std::string(s.name) + (pixels ? " software" : " null device"));
-    if (pixels) keepPicture(*rt, std::string("menu-") + s.name);
+    state.SetLabel(std::string(s.name) + ", " + wayName(way));
+    if (way == kSoftware) keepPicture(*rt, std::string("menu-") + s.name);
 }
 BENCHMARK(BM_MenuScreen)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {1, 0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {kSoftware, kSoftwareInFull, kNull}})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
 // A five-fighter arena after 8 s, the player's fighter on autoplay: weapons, ropes, health bars,
 // damage numbers, sparks and flames.
 void BM_BattleFrame(benchmark::State& state) {
-    const bool pixels = state.range(0) != 0;
-    auto rt = game(pixels);
+    const int way = static_cast<int>(state.range(0));
+    auto rt = game(way);
     World& w = rt->world();
     w.LoadSceneNow("5multiplayer5");
     Object* hero = w.Find("HERO/_BodyMain");
@@ -104,9 +114,9 @@ void BM_BattleFrame(benchmark::State& state) {
     bot->movePivot.templ = TemplateRef{"opponents/BotPivot", w.content()->findTemplate("opponents/BotPivot")};
     for (int i = 0; i < 480; ++i) rt->frame(1.f / 60);
     timeFrames(state, *rt);
-    state.SetLabel(pixels ? "software" : "null device");
-    if (pixels) keepPicture(*rt, "battle");
+    state.SetLabel(wayName(way));
+    if (way == kSoftware) keepPicture(*rt, "battle");
 }
-BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Arg(kSoftware)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
