@@ -5,7 +5,8 @@
 // device drawing every frame in full (as before the layer cache, the anchor), and to the null
 // device: the cost of the frame without its pixels.
 //
-// TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare.
+// TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare;
+// TB_BATTLE_SCENE=name draws another battle scene instead of the five-fighter arena.
 
 #include "battle/Controll.h"
 #include "engine/content/ContentDb.h"
@@ -107,7 +108,8 @@ void BM_BattleFrame(benchmark::State& state) {
     const int way = static_cast<int>(state.range(0));
     auto rt = game(way);
     World& w = rt->world();
-    w.LoadSceneNow("5multiplayer5");
+    const char* scene = std::getenv("TB_BATTLE_SCENE");
+    w.LoadSceneNow(scene ? scene : "5multiplayer5");
     Object* hero = w.Find("HERO/_BodyMain");
     auto* bot = hero->AddComponent<BOT>();
     bot->Difficult = 8;

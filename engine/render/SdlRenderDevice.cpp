@@ -70,8 +70,10 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
     SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     const TextureId id = nextId_++;
-    textures_[id] = Texture{texture, PixelSize{image.width, image.height}};
+    textures_[id] = Texture{texture, PixelSize{image.width, image.height}, opaque};
     return id;
 }
 
@@ -152,16 +154,24 @@ void SdlRenderDevice::execute(const FrameCommands::Command& c) {
         return;
     }
     SDL_Texture* sdlTexture = nullptr;
+    bool opaque = true;
     if (c.texture != 0) {
         auto it = textures_.find(c.texture);
         if (it == textures_.end()) return;   // destroyed since it was drawn
         sdlTexture = it->second.texture;
+        opaque = it->second.opaque;
     }
     const Vertex* vertices = frameCommands_.vertices(c);
     colors_.resize(static_cast<size_t>(c.vertexCount));
     for (int i = 0; i < c.vertexCount; ++i) {
         const Color& col = vertices[i].color;
         colors_[i] = SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
+        opaque = opaque && colors_[i].a == 255;
+    }
+    // Blending a source of alpha 255 leaves exactly the source: skipping it changes no pixel.
+    if (opaque) {
+        if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     }
     static_assert(offsetof(Vertex, y) == offsetof(Vertex, x) + sizeof(float));
     static_assert(offsetof(Vertex, v) == offsetof(Vertex, u) + sizeof(float));
@@ -170,6 +180,10 @@ void SdlRenderDevice::execute(const FrameCommands::Command& c) {
                               sizeof(SDL_Color), &vertices[0].u, sizeof(Vertex), c.vertexCount, indices,
                               indices ? c.indexCount : 0, sizeof(int)) != 0) {
         spdlog::debug("render: SDL_RenderGeometryRaw failed: {}", SDL_GetError());
+    }
+    if (opaque) {
+        if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 }
 

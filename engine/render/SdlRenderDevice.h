@@ -21,6 +21,8 @@ namespace tb {
 // stayed the same over the last frames (a menu's panels and labels, an arena's floor and walls
 // under a still camera) is drawn once into a texture of its own; later frames copy that texture,
 // without blending, and draw only the rest. The pixels are the same as drawing it all again.
+// Whatever covers what lies below it entirely (an opaque texture, or none, under opaque vertex
+// colours) is drawn without blending too: the same pixels, for less work.
 class SdlRenderDevice final : public RenderDevice {
 public:
     // Takes ownership of renderer and surface. window is null for an offscreen device; surface is null
@@ -52,6 +54,7 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         PixelSize size;
+        bool opaque = false;   // every pixel's alpha is 255
     };
 
     void refreshWindowTarget();
