@@ -5,9 +5,19 @@
 // none at all); and the longest frames of the 100-fighter scene drawn to the null device as a
 // headless game runs it, at 1/60 s.
 //
-// Figures: see /bench/README.md.
+// Figures (15-core machine shared with other builds at load 20 to 32, one core by taskset,
+// median of 3 runs; processor time per step):
+//   fighters   engine frame   bare, same bullets   bare, no bullets   bullets per step
+//   5          59 us          32 us                31 us              0.9
+//   20         277 us         156 us               152 us             4.2
+//   50         883 us         457 us               390 us             10.9
+//   100        2478 us        1158 us              1083 us            27.7   (2.1 and 2.3 times)
+// The engine's own Box2D step is most of the difference: the bare copies coast for their ten
+// steps, unsteered, while the engine's fighters are driven into each other. Frames of the
+// 100-fighter scene: longest 6.3 to 9.7 ms, 99th percentile 5.4 to 7.9 ms (three runs).
 
 #include "bench/support/CopyWorld.h"
+#include "battle/Stats.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -29,8 +39,8 @@ using namespace tb;
 namespace {
 
 constexpr int kWarmUp = 360;  // past the countdown, the nearest fighters already mixing
-// Every run covers the same minute of the fight: left to run as long as it likes, a benchmark
-// would measure a field that its fallen fighters have emptied.
+// Every run covers the same minute of the fight, in which nobody falls: the fighters are made
+// too tough to, so each figure is for its whole number of fighters.
 constexpr int kSteps = 3000;
 
 // The scene's player and its weapon spawner go; n bots fight alone.
@@ -47,6 +57,12 @@ std::unique_ptr<Runtime> brawl(int n, bool draw) {
     w.Destroy(w.Find("HERO"));
     w.Destroy(w.Find("weaponSpawn"));
     w.Find("_MainConfig")->GetComponent<BrawlSpawner>()->fighters = n;
+    rt->frame(1.f / 60);   // the spawner's start
+    for (Object* o : w.sceneOrder())
+        if (auto* health = o->GetComponent<Stats>()) {
+            health->hp = 1e9f;
+            health->SetHpMax();
+        }
     for (int i = 0; i < kWarmUp; ++i) rt->frame(1.f / 60);
     return rt;
 }
@@ -82,14 +98,14 @@ void BM_BrawlBareBox2DNoBullets(benchmark::State& state) {
 BENCHMARK(BM_BrawlBareBox2DNoBullets)->Arg(5)->Arg(20)->Arg(50)->Arg(100)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
 // Whole frames of 1/60 s drawn to the null device, as a headless game plays the scene: the
-// longest and the 99th percentile.
+// longest and the 99th percentile, in processor time.
 void BM_BrawlFrames(benchmark::State& state) {
     auto rt = brawl(static_cast<int>(state.range(0)), true);
     std::vector<double> ms;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const double start = bench::threadCpuMs();
         rt->frame(1.f / 60);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(bench::threadCpuMs() - start);
     }
     std::sort(ms.begin(), ms.end());
     state.counters["max_ms"] = ms.empty() ? 0 : ms.back();

@@ -5,9 +5,16 @@
 // device drawing every frame in full (as before the layer cache, the anchor), and to the null
 // device: the cost of the frame without its pixels.
 //
+// Figures (same machine, load 20 to 32, one core, median of 3 runs, processor time per frame):
+//   menu screens, software: 0.29-0.32 ms; drawn in full: 31-51 ms; null device: 0.05 ms. The
+//     first frame on a new screen is drawn in full: 30-40 ms.
+//   battle (5multiplayer5, a still camera), software: 5.6 ms; drawn in full: 7.0 ms; null: 0.15 ms.
+// Pictures: every screen and the battle are the same to the pixel as before (tools/pngdiff.py).
+//
 // TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare;
 // TB_BATTLE_SCENE=name draws another battle scene instead of the five-fighter arena.
 
+#include "bench/support/CopyWorld.h"
 #include "battle/Controll.h"
 #include "engine/content/ContentDb.h"
 #include "engine/core/TypeRegistry.h"
@@ -61,9 +68,9 @@ void keepPicture(Runtime& rt, const std::string& name) {
 }
 
 double frameMs(Runtime& rt) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = bench::threadCpuMs();
     rt.frame(1.f / 60);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return bench::threadCpuMs() - start;
 }
 
 void timeFrames(benchmark::State& state, Runtime& rt) {

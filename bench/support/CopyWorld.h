@@ -11,10 +11,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 
 namespace tb::bench {
+
+// Milliseconds of processor time this thread has used: frame times on a machine shared with
+// other work, without the time the thread waited for a core.
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A bare Box2D world with the same bodies, fixtures, masses and joints as the engine's; with
 // `bullets` false no body of the copy is a bullet.
