@@ -168,7 +168,6 @@ void SdlRenderDevice::execute(const FrameCommands::Command& c) {
         colors_[i] = SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
         opaque = opaque && colors_[i].a == 255;
     }
-    if (!sdlTexture && opaque && fillInside(vertices, c.vertexCount, frameCommands_.indices(c), c.indexCount)) return;
     // Blending a source of alpha 255 leaves exactly the source: skipping it changes no pixel.
     if (opaque) {
         if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
@@ -186,53 +185,6 @@ void SdlRenderDevice::execute(const FrameCommands::Command& c) {
         if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
         else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-}
-
-// An opaque, one-coloured, upright rectangle (a floor, a panel, a bar): SDL fills rectangles at
-// memory speed and triangles a pixel at a time. Which edge pixels a triangle covers is SDL's own
-// rule, so the rim keeps going through triangles: four strips from the rectangle's own edges to
-// whole pixels a pixel further in, and the whole pixels inside are filled as a rectangle. Every
-// pixel comes out as drawing the two triangles would have made it.
-bool SdlRenderDevice::fillInside(const Vertex* v, int vertexCount, const int* indices, int indexCount) {
-    if (vertexCount != 4 || !indices || indexCount != 6) return false;
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i)
-        if (indices[i] != kQuad[i]) return false;
-    for (int i = 1; i < 4; ++i)
-        if (colors_[i].r != colors_[0].r || colors_[i].g != colors_[0].g || colors_[i].b != colors_[0].b) return false;
-    const bool upright = (v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x) ||
-                         (v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y);
-    if (!upright) return false;
-    const float x0 = std::min(v[0].x, v[2].x), x1 = std::max(v[0].x, v[2].x);
-    const float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
-    // Only what is on screen matters; the strips stay inside what the screen shows.
-    const float ix0 = std::max(std::floor(x0) + 2, -2.f), ix1 = std::min(std::ceil(x1) - 2, width_ + 2.f);
-    const float iy0 = std::max(std::floor(y0) + 2, -2.f), iy1 = std::min(std::ceil(y1) - 2, height_ + 2.f);
-    constexpr float kWorthIt = 16;   // pixels across, below which the triangles are as quick
-    if (ix1 - ix0 < kWorthIt || iy1 - iy0 < kWorthIt) return false;
-
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, colors_[0].r, colors_[0].g, colors_[0].b, 255);
-    const SDL_Rect inside{static_cast<int>(ix0), static_cast<int>(iy0), static_cast<int>(ix1 - ix0),
-                          static_cast<int>(iy1 - iy0)};
-    SDL_RenderFillRect(renderer_, &inside);
-    // The strips keep the corner order and so the winding of the original.
-    auto strip = [&](float sx0, float sy0, float sx1, float sy1) {
-        if (sx1 <= sx0 || sy1 <= sy0) return;
-        float xy[8];
-        for (int i = 0; i < 4; ++i) {
-            xy[2 * i] = v[i].x == x0 ? sx0 : sx1;
-            xy[2 * i + 1] = v[i].y == y0 ? sy0 : sy1;
-        }
-        SDL_RenderGeometryRaw(renderer_, nullptr, xy, 2 * sizeof(float), colors_.data(), sizeof(SDL_Color), xy,
-                              2 * sizeof(float), 4, indices, 6, sizeof(int));
-    };
-    strip(x0, y0, ix0, y1);
-    strip(ix1, y0, x1, y1);
-    strip(ix0, y0, ix1, iy0);
-    strip(ix0, iy1, ix1, y1);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    return true;
 }
 
 void SdlRenderDevice::replay(size_t from, size_t to) {

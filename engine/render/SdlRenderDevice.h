@@ -61,7 +61,6 @@ private:
     SDL_Texture* target() const;   // where the frame is drawn: the frame texture or the surface (null)
     void execute(const FrameCommands::Command& c);
     void replay(size_t from, size_t to);
-    bool fillInside(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     bool rebuildCache(size_t count);
 
     SDL_Renderer* renderer_ = nullptr;
