@@ -25,6 +25,14 @@ void zphRewardAd::Show(CommonRewardCallback callback, const std::string& adScene
     if (callback) callback();
 }
 
+void zphRewardAd::showWeakly(std::function<bool()> payout, std::string_view what) {
+    Show(
+        [payout = std::move(payout), name = std::string(what)] {
+            if (!payout()) spdlog::debug("rewarded video: {} was paid after its screen had gone; nothing to do", name);
+        },
+        "");
+}
+
 void zphRewardAd::OnRewardEarned() {
     if (!mRewardCallback) return;
     // Cleared before running: the reward may ask for the next video itself.

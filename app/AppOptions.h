@@ -27,6 +27,7 @@ struct AppOptions {
     int fpsCap = 60;
     std::string logLevel = "info";
     int autoplay = -1;             // the player's fighter driven by the bot logic of this difficulty; -1: off
+    bool dev = false;              // developer mode for this run (never stored in the profile)
     // The "simulate" subcommand: battles played headless, one JSON summary on stdout.
     bool simulate = false;
     int battles = 1;

@@ -5,18 +5,19 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDb.h"
 #include "engine/control/ControlProtocol.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Language.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
+#include "profile/Profile.h"
 
 #include <SDL.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -128,12 +129,6 @@ int runHeadless(const AppOptions& o, const char* argv0) {
     return 0;
 }
 
-std::string keyName(SDL_Keycode k) {
-    std::string n = SDL_GetKeyName(k);
-    for (auto& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return n;
-}
-
 int runWindow(const AppOptions& o, const char* argv0) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // a touch is one pointer, never also a mouse click
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -184,9 +179,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
                 });
             }
             SDL_StartTextInput();
-            Input& in = rt.input();
-            SDL_GameController* pad = nullptr;
-            SDL_FingerID finger = -1;
+            SdlInput input(rt.input());
             bool running = true, paused = false, fullscreen = false;
             uint64_t last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -194,11 +187,8 @@ int runWindow(const AppOptions& o, const char* argv0) {
             while (running && !host.quitRequested()) {
                 SDL_Event e;
                 while (paused ? SDL_WaitEvent(&e) : SDL_PollEvent(&e)) {
-                    int w = 1, h = 1;
-                    SDL_GetWindowSize(window, &w, &h);
-                    int dw = w, dh = h;
-                    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &dw, &dh);
-                    float sx = static_cast<float>(dw) / static_cast<float>(w), sy = static_cast<float>(dh) / static_cast<float>(h);
+                    input.measure(window);
+                    input.handle(e);
                     switch (e.type) {
                     case SDL_QUIT: running = false; break;
                     case SDL_WINDOWEVENT:
@@ -219,59 +209,11 @@ int runWindow(const AppOptions& o, const char* argv0) {
                         }
                         break;
                     case SDL_APP_WILLENTERBACKGROUND: rt.prefs().sync(); break;
-                    case SDL_MOUSEBUTTONDOWN:
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                        if (e.button.button == SDL_BUTTON_LEFT) {
-                            glm::vec2 p(e.button.x * sx, e.button.y * sy);
-                            if (e.type == SDL_MOUSEBUTTONDOWN) in.pointerDown(p);
-                            else in.pointerUp(p);
-                        } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                            in.secondary(e.type == SDL_MOUSEBUTTONDOWN);
-                        }
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointerMove({e.motion.x * sx, e.motion.y * sy});
-                        break;
-                    case SDL_FINGERDOWN:
-                        if (finger == -1) {
-                            finger = e.tfinger.fingerId;
-                            in.pointerDown({e.tfinger.x * dw, e.tfinger.y * dh});
-                        }
-                        break;
-                    case SDL_FINGERMOTION:
-                        if (e.tfinger.fingerId == finger) in.pointerMove({e.tfinger.x * dw, e.tfinger.y * dh});
-                        break;
-                    case SDL_FINGERUP:
-                        if (e.tfinger.fingerId == finger) {
-                            in.pointerUp({e.tfinger.x * dw, e.tfinger.y * dh});
-                            finger = -1;
-                        }
-                        break;
                     case SDL_KEYDOWN:
-                    case SDL_KEYUP:
-                        if (e.key.repeat) break;
-                        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                        if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                             fullscreen = !fullscreen;
                             SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                         }
-                        in.key(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
-                        break;
-                    case SDL_TEXTINPUT: in.text(e.text.text); break;
-                    case SDL_CONTROLLERDEVICEADDED:
-                        if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
-                        break;
-                    case SDL_CONTROLLERAXISMOTION: {
-                        float lx = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.f;
-                        float ly = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.f;
-                        in.controllerStick({lx, -ly});
-                        break;
-                    }
-                    case SDL_CONTROLLERBUTTONDOWN:
-                    case SDL_CONTROLLERBUTTONUP:
-                        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
-                            in.key("escape", e.type == SDL_CONTROLLERBUTTONDOWN);
-                        else in.controllerButton(e.type == SDL_CONTROLLERBUTTONDOWN);
                         break;
                     default: break;
                     }
@@ -307,7 +249,6 @@ int runWindow(const AppOptions& o, const char* argv0) {
                 if (stdinDone) reader.join();
                 else reader.detach();   // still blocked on stdin; the process is ending
             }
-            if (pad) SDL_GameControllerClose(pad);
         }
     }
     SDL_DestroyWindow(window);
@@ -321,6 +262,7 @@ int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
     registerGameComponents(TypeRegistry::global());
+    Profile::setDeveloperModeForThisRun(o.dev);
     if (o.simulate) {
         SimulateOptions so;
         so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;

@@ -3,20 +3,23 @@
 #include "battle/WeaponMain.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/PrefStore.h"
+#include "profile/Profile.h"
 #include "profile/WeaponCollector.h"
-#include "profile/WeaponInventory.h"
-#include "profile/WeaponRecord.h"
 
 #include <spdlog/spdlog.h>
 
 #include <climits>
+#include <utility>
 
 namespace tb {
 
 void AdditionalStats::Describe(TypeBuilder<AdditionalStats>& t) {
     t.field("weapon", &AdditionalStats::weapon).field("timer", &AdditionalStats::timer);
+}
+
+void AdditionalStats::handOver(WeaponInventory::Equipped equipped) {
+    weapon = equipped.number;
+    equipped_ = std::move(equipped);
 }
 
 void AdditionalStats::Update() {
@@ -28,44 +31,25 @@ void AdditionalStats::Update() {
 }
 
 void AdditionalStats::raise() {
-    PrefStore& prefs = world().prefs();
-    WeaponInventory inventory(prefs);
-    weapon = inventory.equippedNumber();
+    Profile profile = Profile::of(world());
     auto* stats = gameObject().GetComponent<WeaponMain>();
     if (!stats) {
         spdlog::warn("AdditionalStats: \"{}\" is not a weapon; nothing to raise", gameObject().name());
         return;
     }
-    stats->critDamage += 0.15f * static_cast<float>(prefs.getInt("critDamage"));
-    stats->lifeSteal += static_cast<float>(prefs.getInt("lifeSteal"));
-
-    std::string number = weapon;
-    weapon = inventory.recordText(number);
-    const WeaponCollector* catalogue = WeaponCollector::find(world());
-    std::string why;
-    std::optional<WeaponRecord> record =
-        WeaponRecord::tryParse(weapon, catalogue ? catalogue->size() : INT_MAX, &why);
-    if (!record) {
-        spdlog::debug(
-            "AdditionalStats: the equipped record \"{}\" does not read ({}); \"{}\" keeps its "
-            "catalogue statistics",
-            number, why, gameObject().name());
+    if (!equipped_) {
+        const WeaponCollector* catalogue = WeaponCollector::find(world());
+        equipped_ = WeaponInventory(profile.store()).equipped(catalogue ? catalogue->size() : INT_MAX);
+    }
+    weapon = WeaponInventory(profile.store()).recordText(equipped_->number);
+    const WeaponStats skills =
+        WeaponStats::skillBonus(profile.get(key::critDamage), profile.get(key::lifeSteal));
+    if (!equipped_->record) {
+        // The skills belong to the player and count whatever the record holds.
+        stats->raise(skills);
         return;
     }
-    stats->fireDamage += 3.f * static_cast<float>(inventory.fireLevel(number));
-
-    auto* body = gameObject().GetComponent<Rigidbody2D>();
-    WeaponStats base{stats->damage,       stats->chanceCrit,           stats->stunCoeficient,
-                     stats->chanceDisarm, body ? body->linearDrag : 0, body ? body->mass : 0};
-    WeaponStats raised = record->applyTo(base);
-    stats->damage = raised.damage;
-    stats->chanceCrit = raised.chanceCrit;
-    stats->stunCoeficient = raised.stunCoeficient;
-    stats->chanceDisarm = raised.chanceDisarm;
-    if (body) {
-        body->setLinearDrag(raised.linearDrag);
-        body->setMass(raised.mass);
-    }
+    stats->setStatistics(equipped_->record->inMatch(stats->statistics(), equipped_->fireLevel, skills).stats);
 }
 
 }  // namespace tb

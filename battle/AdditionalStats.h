@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "profile/WeaponInventory.h"
 
+#include <optional>
 #include <string>
 
 namespace tb {
@@ -10,9 +12,10 @@ template <class T> class TypeBuilder;
 
 // Added to the player's weapon when the battle creates it at its spawner (weaponRespawn). In its
 // first frame it raises the weapon once - by the player's "critDamage" and "lifeSteal" skills, the
-// equipped record's fire level (+3 fire damage each) and the record's bonuses - then removes
-// itself. That first frame comes before the weapon's element effects (about a second in), so the
-// raised statistics decide which effects it shows.
+// equipped record's fire level (+3 fire damage each) and the record's bonuses, all through
+// WeaponRecord::inMatch, which the items screens show too - then removes itself. That first frame
+// comes before the weapon's element effects (about a second in), so the raised statistics decide
+// which effects it shows.
 //
 // A record that does not read (a hand-edited profile) raises nothing but the skills: the spawner
 // has already fallen back to catalogue weapon 1 and named the key in the log.
@@ -24,10 +27,16 @@ public:
     std::string weapon;
     float timer = 0;  // seconds since the component was added
 
+    // The equipped record as the spawner read it, so it is read once per battle. A raiser added
+    // any other way reads the equipped record itself in its first frame.
+    void handOver(WeaponInventory::Equipped equipped);
+
     void Update() override;
 
 private:
     void raise();
+
+    std::optional<WeaponInventory::Equipped> equipped_;
 };
 
 }  // namespace tb

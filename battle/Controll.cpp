@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/prefs/PrefStore.h"
+#include "profile/Profile.h"
 #include "profile/SkinCollector.h"
 
 #include <spdlog/spdlog.h>
@@ -48,22 +48,22 @@ void Controll::Start() {
     ButtonReleaseWeap = world().Find("ButtonReleaseWeap");
     if (Object* b = ButtonReleaseWeap.get()) b->SetActive(false);
     // The skin's health bonus comes before the skills' own.
-    SetSkin(world().prefs().getInt("curSkin"));
+    SetSkin(Profile::of(world()).get(key::curSkin));
     SetCharStats();
 }
 
 void Controll::SetCharStats() {
-    PrefStore& prefs = world().prefs();
+    Profile profile = Profile::of(world());
     Stats* s = stats();
     if (s) {
-        s->hp += 10.f * static_cast<float>(prefs.getInt("maxHp"));
+        s->hp += 10.f * static_cast<float>(profile.get(key::maxHp));
         s->SetHpMax();
-        s->stunResist += -0.03f * static_cast<float>(prefs.getInt("stunLess"));
+        s->stunResist += -0.03f * static_cast<float>(profile.get(key::stunLess));
     }
-    speed += 2.f * static_cast<float>(prefs.getInt("speed"));
+    speed += 2.f * static_cast<float>(profile.get(key::speed));
     if (s) {
-        s->chanceRevive = static_cast<float>(prefs.getInt("chanceRevive"));
-        s->regenHp = static_cast<float>(prefs.getInt("regenHp"));
+        s->chanceRevive = static_cast<float>(profile.get(key::chanceRevive));
+        s->regenHp = static_cast<float>(profile.get(key::regenHp));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "engine/content/TextTable.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/UiText.h"
 
 #include <spdlog/spdlog.h>
@@ -31,15 +30,12 @@ void FightCountdown::Start() {
 
 void FightCountdown::show(size_t index) {
     shown_ = index;
-    const std::string word = localText(world(), words[index]);
-    if (auto* mesh = gameObject().GetComponent<TextMesh>()) mesh->text = word;
-    if (auto* ui = gameObject().GetComponent<UiText>()) ui->text = word;
+    setText(&gameObject(), localText(world(), words[index]));
     bool last = index + 1 == words.size();
     const SoundRef& sound = last ? fightSound : tickSound;
     if (auto* audio = gameObject().GetComponent<AudioSource>(); audio && sound) audio->PlayOneShot(sound);
     if (!last) return;
-    Object* holder = world().Find("_MainConfig");
-    if (auto* match = holder ? holder->GetComponent<MainConfig>() : nullptr) match->startFight = true;
+    if (MainConfig* match = MainConfig::find(world())) match->startFight = true;
     else spdlog::warn("FightCountdown: no match controller \"_MainConfig\" to start");
 }
 

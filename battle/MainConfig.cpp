@@ -10,13 +10,12 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Random.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Picking.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "profile/Profile.h"
 #include "profile/WeaponCollector.h"
 #include "results/GetResources.h"
 #include "results/NewWeaponBonus.h"
@@ -26,7 +25,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,24 +32,6 @@
 namespace tb {
 
 namespace {
-
-// Story levels and level scenes are decimal texts. The profile's writers never store anything
-// else, but a hand-edited or fresh profile may: such a text is reported, never thrown on.
-std::optional<int> parseLevel(std::string_view text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-void addToInt(PrefStore& prefs, std::string_view key, int amount) {
-    prefs.setInt(key, prefs.getInt(key) + amount);
-}
-
-void setText(Object& o, const std::string& text) {
-    if (auto* mesh = o.GetComponent<TextMesh>()) mesh->text = text;
-    if (auto* ui = o.GetComponent<UiText>()) ui->text = text;
-}
 
 Stats* heroStats(World& w) {
     Object* hero = w.Find("HERO");
@@ -85,6 +65,11 @@ void MainConfig::Describe(TypeBuilder<MainConfig>& t) {
         .method("OnReviveReward", &MainConfig::OnReviveReward);
 }
 
+MainConfig* MainConfig::find(const World& world) {
+    Object* holder = world.Find(kObjectName);
+    return holder ? holder->GetComponent<MainConfig>() : nullptr;
+}
+
 // ---------------------------------------------------------------- set-up
 
 void MainConfig::Awake() {
@@ -92,7 +77,7 @@ void MainConfig::Awake() {
     joy = w.Find("Joystick");
     Canvas = w.Find("Canvas");
     if (survival) t_death = w.Find("t_death");
-    addToInt(w.prefs(), "numLvlPlayer", 1);
+    Profile::of(w).add(key::numLvlPlayer, 1);
     releaseButton = w.Find("releaseButton");
     // Before the fight starts the player has neither the joystick nor the release control.
     if (joy) joy->SetActive(false);
@@ -101,18 +86,11 @@ void MainConfig::Awake() {
 
 void MainConfig::Start() {
     if (deathForWin == 0) deathForWin = static_cast<int>(players.size()) - 1;
-    PrefStore& prefs = world().prefs();
-    const std::string& level = prefs.getString("StoryLevel");
-    if (StoryMode && level == "3") prefs.setInt("noads", 0);
-    if (survival) {
-        if (auto n = parseLevel(level)) {
-            if (*n <= 2) prefs.setInt("noads", 0);
-        } else {
-            spdlog::warn(
-                "MainConfig: \"StoryLevel\" holds \"{}\", not a level number; \"noads\" is left alone",
-                level);
-        }
-    }
+    Profile profile = Profile::of(world());
+    if (StoryMode && profile.storyLevelText() == "3") profile.set(key::noads, 0);
+    if (survival)
+        if (auto n = profile.storyLevel("the survival run leaves \"noads\" alone"); n && *n <= 2)
+            profile.set(key::noads, 0);
 }
 
 // The release control is a button somewhere under "releaseButton" (on it or on a child such as
@@ -141,7 +119,7 @@ void MainConfig::Update() {
     refillSlots();
     if (world().input().pointerPressed()) pickButton();
     if (survival)
-        if (Object* text = t_death.get()) setText(*text, std::to_string(deathNum));
+        setText(t_death.get(), std::to_string(deathNum));
     // Reaching or passing the target: two kills between two frames must not skip the victory.
     if (deathNum >= deathForWin && !gameEnd) Victory();
 }
@@ -155,10 +133,7 @@ void MainConfig::refillSlots() {
 }
 
 void MainConfig::pickButton() {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    glm::vec3 point = cam->screenToWorld(world().input().pointerPosition());
-    Collider2D* hit = world().physics().RaycastFromCamera(cam->gameObject().position(), glm::vec2(point));
+    Collider2D* hit = pickFromCamera(world());
     if (!hit || hit->gameObject().tag != "Button") return;
     Object& button = hit->gameObject();
     if (TypeRegistry::global().find("ButtonClickEffect")) button.AddComponent("ButtonClickEffect");
@@ -178,15 +153,11 @@ void MainConfig::pressButton(Object& button) {
         {"b_nextLevel",
          [](MainConfig& m, Object&) {
              m.world().time().timeScale = 1;
-             const std::string& level = m.world().prefs().getString("StoryLevel");
-             auto n = parseLevel(level);
-             if (!n) {
-                 spdlog::warn("MainConfig: \"StoryLevel\" holds \"{}\", not a level number; staying here",
-                              level);
-                 return;
-             }
+             Profile profile = Profile::of(m.world());
+             auto n = profile.storyLevel("the next-level button stays here");
+             if (!n) return;
              // From level 18 on every battle is fought in one of the open arenas 18 to 22.
-             if (*n < 18) m.world().LoadScene(level);
+             if (*n < 18) m.world().LoadScene(profile.storyLevelText());
              else m.world().LoadScene(std::to_string(m.world().random().range(18, 23)));
          }},
         {"b_restart",
@@ -197,14 +168,14 @@ void MainConfig::pressButton(Object& button) {
          }},
         {"b_receive2",
          [](MainConfig& m, Object&) {
-             m.world().prefs().setInt("ADSint", 1);
+             Profile::of(m.world()).set(key::ADSint, 1);
              m.showRewardedVideo(&MainConfig::OnDoubleReward, "OnDoubleReward");
          }},
         {"b_destroyParent", [](MainConfig& m, Object&) { m.closeChest("ChestOpenInGame(Clone)"); }},
         {"b_equip",
          [](MainConfig& m, Object&) {
-             PrefStore& prefs = m.world().prefs();
-             prefs.setString("weapon", std::to_string(prefs.getInt("lastItem")));
+             Profile profile = Profile::of(m.world());
+             profile.set(key::weapon, std::to_string(profile.get(key::lastItem)));
              m.closeChest("ChestOpenInGame(Clone)");
          }},
         {"b_destroyParent2", [](MainConfig& m, Object&) { m.closeChest("ChestOpenScrollInGame(Clone)"); }},
@@ -296,17 +267,11 @@ void MainConfig::callRewardPanel(Object* screen, std::string_view method, const 
     panel->invoke(method, arg);
 }
 
-// The one place a battle asks for a rewarded video. The payout may come after this scene has
-// gone (a video closes late), so it holds the controller only weakly.
+// The one place a battle asks for a rewarded video; a payout that comes after the battle is gone
+// pays nothing.
 void MainConfig::showRewardedVideo(void (MainConfig::*payout)(), std::string_view payoutName) {
-    Ref<MainConfig> self(this);
-    std::string name(payoutName);
-    zphAdManager::Instance().Reward->Show(
-        [self, payout, name] {
-            if (MainConfig* match = self.get()) (match->*payout)();
-            else spdlog::debug("MainConfig: {} came after its battle ended; nothing to pay", name);
-        },
-        "");
+    zphAdManager::Instance().Reward->ShowFor<MainConfig>(
+        *this, [payout](MainConfig& match) { (match.*payout)(); }, payoutName);
 }
 
 // A bonus chest plays first: the "Dialog" is activated, and the result screen its bonus names is
@@ -347,19 +312,17 @@ void MainConfig::Victory() {
         screen = holdBackBehindChest();
     }
 
-    PrefStore& prefs = world().prefs();
+    Profile profile = Profile::of(world());
     if (StoryMode) {
-        const std::string& level = prefs.getString("StoryLevel");
-        if (auto n = parseLevel(level)) prefs.setString("StoryLevel", std::to_string(*n + 1));
-        else spdlog::warn("MainConfig: \"StoryLevel\" holds \"{}\", not a level number; it stays", level);
+        profile.advanceStoryLevel();
         callRewardPanel(screen, "StoryModeRes");
     }
     if (multiplayerMode) {
-        addToInt(prefs, "wins", 1);
-        addToInt(prefs, "rank", world().random().range(9, 22));
+        profile.add(key::wins, 1);
+        profile.add(key::rank, world().random().range(9, 22));
         callRewardPanel(screen, "MultiplayerModeRes", Value(1));
         // The arena's strength step never climbs past 15.
-        if (prefs.getInt("winCoef") <= 14) addToInt(prefs, "winCoef", 1);
+        if (profile.get(key::winCoef) <= 14) profile.add(key::winCoef, 1);
     }
 }
 
@@ -368,17 +331,17 @@ void MainConfig::Defeat() {
     if (Object* canvas = Canvas.get()) canvas->SetActive(false);
     Object* screen = putInFrontOfCamera(PrefabRef{defeatMainPrefab, {}}, "defeatMainPrefab");
 
-    PrefStore& prefs = world().prefs();
+    Profile profile = Profile::of(world());
     if (StoryMode) callRewardPanel(screen, "StoryModeResDefeat");
     if (multiplayerMode) {
-        addToInt(prefs, "lose", 1);
+        profile.add(key::lose, 1);
         callRewardPanel(screen, "MultiplayerModeRes", Value(2));
-        if (prefs.getInt("winCoef") > 0) addToInt(prefs, "winCoef", -1);
+        if (profile.get(key::winCoef) > 0) profile.add(key::winCoef, -1);
     }
     if (survival) {
         callRewardPanel(screen, "SurvivalModeRes", Value(deathNum));
         // The best run is kept: a short run never lowers it.
-        if (prefs.getInt("SurvDeath") < deathNum) prefs.setInt("SurvDeath", deathNum);
+        if (profile.get(key::SurvDeath) < deathNum) profile.set(key::SurvDeath, deathNum);
     }
 }
 
@@ -419,7 +382,7 @@ void MainConfig::checkScene(World& world, const SceneAsset& scene, std::vector<C
         auto problem = [&](const std::string& field, const std::string& message) {
             problems.push_back({file, field.empty() ? pointer : pointer + "/" + field, message});
         };
-        if (o->name() != "_MainConfig")
+        if (o->name() != kObjectName)
             problem("",
                     "the match controller must sit on \"_MainConfig\", where the fighters, the countdown and "
                     "the buttons look for it, not on \"" +
@@ -438,7 +401,7 @@ std::pair<int, int> MainConfig::weaponRewardRange(int level) {
 }
 
 void MainConfig::OnWeaponReward() {
-    auto level = parseLevel(world().sceneName());
+    auto level = Profile::levelNumber(world().sceneName());
     if (!level) {
         spdlog::warn("MainConfig: scene \"{}\" is not a story level; no weapon reward", world().sceneName());
         return;

@@ -24,6 +24,11 @@ class MainConfig : public Component {
 public:
     static void Describe(TypeBuilder<MainConfig>& t);
 
+    static constexpr const char* kObjectName = "_MainConfig";
+    // The battle's controller, on the active object "_MainConfig"; null in a scene without one.
+    // Looked up each time it is needed, never kept across frames.
+    static MainConfig* find(const World& world);
+
     bool StoryMode = false;        // a story level: victory raises "StoryLevel"
     bool multiplayerMode = false;  // an arena match: wins, losses, rank and winCoef
     bool survival = false;         // a survival run: the best kill count is kept
@@ -59,7 +64,7 @@ public:
     // included: ten indexes ending at the level plus 4, kept within 6..23.
     static std::pair<int, int> weaponRewardRange(int level);
 
-    // Content rule: the controller sits on "_MainConfig", where everything looks for it, lists the
+    // Content rule: the controller sits on "_MainConfig", where find looks for it, lists the
     // player's body first, and does not declare the battle won before it starts.
     static void checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems);
 

@@ -11,13 +11,13 @@
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Random.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/render/TextMesh.h"
+#include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace tb {
@@ -27,17 +27,10 @@ namespace {
 constexpr const char* kBodyName = "_BodyMain";
 constexpr const char* kHeroName = "HERO";
 
-// "StoryLevel" is a decimal text. A profile that holds anything else counts as level 0 here: the
-// offer then needs a weaker enemy, which is the cautious side.
+// A story level that is no number counts as level 0 here: the offer then needs a weaker enemy,
+// which is the cautious side.
 int storyLevel(World& w) {
-    const std::string& text = w.prefs().getString("StoryLevel");
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-        spdlog::debug("Stats: \"StoryLevel\" holds \"{}\", not a level number; counted as 0", text);
-        return 0;
-    }
-    return value;
+    return Profile::of(w).storyLevel("the revive offer measures the enemy as for level 0").value_or(0);
 }
 
 }  // namespace
@@ -71,8 +64,7 @@ Controll* Stats::control() const {
 }
 
 MainConfig* Stats::match() const {
-    Object* holder = world().Find("_MainConfig");
-    return holder ? holder->GetComponent<MainConfig>() : nullptr;
+    return MainConfig::find(world());
 }
 
 bool Stats::isHero() const { return gameObject().name() == kHeroName; }
@@ -152,7 +144,8 @@ bool Stats::offerStoryRevive() {
         spdlog::debug("Stats: no enemy in the second slot of the match to measure the revive offer by");
         return false;
     }
-    if (enemy->hp >= static_cast<float>(storyLevel(world()) * 2 + 15)) return false;
+    // In 64 bits: a hand-edited level near the 32-bit limit must not overflow.
+    if (enemy->hp >= static_cast<float>(static_cast<int64_t>(storyLevel(world())) * 2 + 15)) return false;
     // The offer stops time itself; the player waits at 0 health for its answer.
     if (Object* offer = world().Find("reviveHero"))
         offer->SendMessage("DoScript");

@@ -62,6 +62,28 @@ void WeaponMain::Describe(TypeBuilder<WeaponMain>& t) {
         .method("SetPlayer", &WeaponMain::SetPlayer);
 }
 
+// ---------------------------------------------------------------- statistics
+
+WeaponStats WeaponMain::statistics() const {
+    const auto* body = gameObject().GetComponent<Rigidbody2D>();
+    return {damage,    chanceDisarm, chanceCrit, critDamage, stunCoeficient, lifeSteal, fireDamage,
+            body ? body->linearDrag : 0, body ? body->mass : 0};
+}
+
+void WeaponMain::setStatistics(const WeaponStats& s) {
+    damage = s.damage;
+    chanceDisarm = s.chanceDisarm;
+    chanceCrit = s.chanceCrit;
+    critDamage = s.critDamage;
+    stunCoeficient = s.stunCoeficient;
+    lifeSteal = s.lifeSteal;
+    fireDamage = s.fireDamage;
+    if (auto* body = gameObject().GetComponent<Rigidbody2D>()) {
+        if (body->linearDrag != s.linearDrag) body->setLinearDrag(s.linearDrag);
+        if (body->mass != s.mass) body->setMass(s.mass);
+    }
+}
+
 // ---------------------------------------------------------------- set-up
 
 void WeaponMain::Start() {
@@ -79,9 +101,8 @@ void WeaponMain::Start() {
     StopEffect();
     dmgText = world().FindAny("dmgText");
     playerHero = nullptr;
-    if (Object* holder = world().Find("_MainConfig"))
-        if (auto* match = holder->GetComponent<MainConfig>(); match && !match->players.empty())
-            playerHero = match->players[0];
+    if (MainConfig* match = MainConfig::find(world()); match && !match->players.empty())
+        playerHero = match->players[0];
 }
 
 void WeaponMain::SetPlayer(ObjRef pl) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "profile/WeaponStats.h"
 
 #include <glm/vec2.hpp>
 
@@ -55,6 +56,14 @@ public:
     static constexpr float kCoolDown = 0.5f;
     // Seconds a released weapon still belongs to its last holder.
     static constexpr float kHolderMemory = 2;
+
+    // The statistics as this weapon has them now, with its body's drag and mass (0 without a body).
+    WeaponStats statistics() const;
+    // Writes them back; the body only where its drag or mass changes, so a raise that leaves them
+    // alone does not touch the body's mass data.
+    void setStatistics(const WeaponStats& stats);
+    // Raises this weapon by a delta (WeaponStats::raisedBy): a bot's bonus, for instance.
+    void raise(const WeaponStats& delta) { setStatistics(statistics().raisedBy(delta)); }
 
     // Deals dd to the fighter root pp with this weapon's stun, then knock-back, the disarm roll,
     // the holder's life steal and, when the player struck, the camera shake. A root without Stats

@@ -20,8 +20,7 @@ public:
 
     void Start() override;
 
-    // Whether the match controller on "_MainConfig" says this battle is a story level. Read through
-    // its declared field "StoryMode", so the banner needs nothing of the controller but its name.
+    // Whether the match controller on "_MainConfig" says this battle is a story level.
     static bool storyMode(World& world);
     // "LEVEL " and the profile's "StoryLevel", in the player's language.
     static std::string bannerText(World& world);

@@ -8,6 +8,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <utility>
+
 namespace tb {
 
 void weaponRespawn::Describe(TypeBuilder<weaponRespawn>& t) {
@@ -28,7 +30,8 @@ void weaponRespawn::Start() {
         return;
     }
     // The checked reader: any fault gives catalogue weapon 1 with no bonuses and names the key.
-    int k = inventory.equippedRecord(catalogue->size()).weapNum;
+    WeaponInventory::Equipped equipped = inventory.equipped(catalogue->size());
+    int k = equipped.weapNum();
     if (k < 0 || k >= catalogue->size()) {
         spdlog::warn("weaponRespawn: the catalogue has no weapon {}; the player gets no weapon", k);
         return;
@@ -36,7 +39,8 @@ void weaponRespawn::Start() {
     Object& here = gameObject();
     Object* made =
         world().Instantiate(catalogue->Weapons[static_cast<size_t>(k)], here.position(), here.rotation());
-    if (made) made->AddComponent<AdditionalStats>();
+    // The raiser gets the record as read here, so the match reads it once.
+    if (made) made->AddComponent<AdditionalStats>()->handOver(std::move(equipped));
 }
 
 }  // namespace tb

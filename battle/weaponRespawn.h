@@ -11,7 +11,8 @@ template <class T> class TypeBuilder;
 
 // Where the player's equipped weapon lies when a battle starts. Before its first frame it creates
 // the catalogue weapon that the equipped record names, here, free to be picked up by touch, adds
-// AdditionalStats to raise it by the record and the skills, and removes itself.
+// AdditionalStats to raise it by the record and the skills (handing it the record as read here),
+// and removes itself.
 //
 // A damaged profile - "weapon" empty or naming no record, a record that does not read, an index
 // outside the catalogue - gets catalogue weapon 1 with no bonuses, and the log names the key.

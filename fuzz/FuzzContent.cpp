@@ -5,6 +5,7 @@
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/runtime/EngineWorld.h"
 #include "game/GameComponents.h"
 
 #include <spdlog/spdlog.h>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!scene) return 0;
     Services s;
     s.content = db;
-    World w(s);
+    EngineWorld w(s);
     ObjectBuilder(w, &problems, false).buildScene(*scene);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/EngineWorld.h"
 #include "profile/WeaponCollector.h"
 #include "profile/WeaponInventory.h"
 #include "results/SceneCall.h"
@@ -157,7 +158,7 @@ SpriteRef ChestAnimOpen::cataloguePicture(World& world, int index) {
     if (!entry.templ.asset) return {};
     // The template is built, without callbacks, in a world of its own, so nothing of the weapon
     // runs or appears in the scene just to read its picture.
-    World scratch(world.services());
+    EngineWorld scratch(world.services());
     std::vector<ContentProblem> ignored;
     Object& copy = ObjectBuilder(scratch, &ignored, false)
                        .instantiate(*entry.templ.asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);

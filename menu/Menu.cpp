@@ -11,20 +11,17 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
-#include "engine/prefs/PrefStore.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/ui/Picking.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
+#include "profile/Profile.h"
 #include "profile/WeaponInventory.h"
 
 #include <spdlog/spdlog.h>
 
-#include <charconv>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -33,34 +30,19 @@ namespace tb {
 
 namespace {
 
-constexpr const char* kRunes[] = {"fireRune", "starRune", "sunRune", "lightningRune", "waterRune"};
-constexpr const char* kCraft[] = {"wood", "iron", "rock", "powder", "lava", "diamond"};
 constexpr glm::vec3 kOutOfView{-10000, -3, 0};   // where "b_equip" waits while it has nothing to equip
 constexpr glm::vec3 kNewWeaponMark{2.71f, 2.16f, 0};
+// Buttons that only testers see (see ShowDeveloperButtons).
+constexpr const char* kDeveloperButtons[] = {"b_additem"};
 
-// A story level as the game writes it: a whole number from 1 up. Anything else was edited by hand
-// and is played as level 1, so the menu still leads somewhere.
-std::optional<int> readLevel(std::string_view text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
-    return value;
-}
-
-int storyLevel(PrefStore& prefs) {
-    const std::string& text = prefs.getString("StoryLevel");
-    if (auto n = readLevel(text)) return *n;
-    spdlog::warn("Menu: \"StoryLevel\" holds \"{}\", not a level number; level 1 is offered", text);
+// The story level as the game writes it is a whole number from 1 up. Anything else was edited by
+// hand and is played as level 1, so the menu still leads somewhere.
+int storyLevel(const Profile& profile) {
+    int level = profile.storyLevel("the menu offers level 1").value_or(1);
+    if (level >= 1) return level;
+    spdlog::warn("Menu: the story level {} is below 1; level 1 is offered", level);
     return 1;
 }
-
-void setText(Object* o, const std::string& text) {
-    if (!o) return;
-    if (auto* mesh = o->GetComponent<TextMesh>()) mesh->text = text;
-    if (auto* ui = o->GetComponent<UiText>()) ui->text = text;
-}
-
-void addToInt(PrefStore& prefs, std::string_view key, int amount) { prefs.setInt(key, prefs.getInt(key) + amount); }
 
 // The screens of later work are reached by the names of their components and operations, so the
 // menu runs before they exist; a missing one is one debug line.
@@ -152,7 +134,8 @@ void Menu::Describe(TypeBuilder<Menu>& t) {
         .method("GameType", &Menu::GameType)
         .method("ItemMenu", &Menu::ItemMenu)
         .method("ShopMenu", &Menu::ShopMenu)
-        .method("MultiplayerSelectMode", &Menu::MultiplayerSelectMode);
+        .method("MultiplayerSelectMode", &Menu::MultiplayerSelectMode)
+        .method("ShowDeveloperButtons", &Menu::ShowDeveloperButtons);
 }
 
 // ---------------------------------------------------------------- creation and first frame
@@ -160,7 +143,7 @@ void Menu::Describe(TypeBuilder<Menu>& t) {
 void Menu::Awake() {
     World& w = world();
     weapSelect = w.Find("weapSelect");
-    if (w.prefs().getInt("firstStart") != 0) {
+    if (Profile::of(w).get(key::firstStart) != 0) {
         w.Destroy(w.FindAny("tutorial_Hand"));
         return;
     }
@@ -173,56 +156,57 @@ void Menu::Awake() {
 // The order matters to nobody reading the profile later, but it is the order a profile written by
 // an earlier version of the game has, so the two can be compared key by key.
 void Menu::initialiseProfile() {
-    PrefStore& prefs = world().prefs();
-    prefs.setInt("noads", 1);
-    prefs.setInt("DoWeapRew", -2);
-    prefs.setString("MultiplayerMode", "multiplayer1v1");
-    prefs.setString("Name", localText(world(), "Player {}", world().random().range(3111, 9878)));
-    prefs.setInt("gold", 2000);
-    prefs.setInt("gem", 15);
-    prefs.setInt("charLevel", 1);
-    prefs.setInt("s0", 1);
+    Profile profile = Profile::of(world());
+    profile.set(key::noads, 1);
+    profile.set(key::DoWeapRew, -2);
+    profile.set(key::MultiplayerMode, Profile::kArena1v1);
+    profile.set(key::Name, localText(world(), "Player {}", world().random().range(3111, 9878)));
+    profile.set(key::gold, 2000);
+    profile.set(key::gem, 15);
+    profile.set(key::charLevel, 1);
+    profile.set(key::skinOwned(0), 1);
     AddWeaponItem(1);
-    prefs.setString("StoryLevel", "1");
-    prefs.setInt("firstStart", 1);
-    prefs.setInt("rank", 99);
+    profile.set(key::StoryLevel, "1");
+    profile.set(key::firstStart, 1);
+    profile.set(key::rank, 99);
 }
 
 void Menu::Start() {
     World& w = world();
-    PrefStore& prefs = w.prefs();
-    if (prefs.getString("MultiplayerMode").empty()) prefs.setString("MultiplayerMode", "multiplayer1v1");
-    if (prefs.getInt("instag") == 1) w.Destroy(w.FindAny("b_insta"));
+    Profile profile = Profile::of(w);
+    if (profile.get(key::MultiplayerMode).empty()) profile.set(key::MultiplayerMode, Profile::kArena1v1);
+    if (profile.get(key::instag) == 1) w.Destroy(w.FindAny("b_insta"));
+    ShowDeveloperButtons();
     SetGoldGem(0, 0);
     chooseStoryScene(24);
-    setText(w.FindAny("t_numChapter"), prefs.getString("StoryLevel"));
+    setText(w.FindAny("t_numChapter"), profile.storyLevelText());
     if (Object* field = w.FindAny("InputField"))
-        if (auto* input = field->GetComponent<UiInputField>()) input->text = prefs.getString("Name");
+        if (auto* input = field->GetComponent<UiInputField>()) input->text = profile.get(key::Name);
 
     // The scene puts the arena marker on "b_1v1"; the other two modes move it.
-    const std::string& mode = prefs.getString("MultiplayerMode");
-    const char* chosen = mode == "multiplayer5" ? "b_5players" : mode == "multiplayer5nw" ? "b_5noweapon" : nullptr;
+    const std::string& mode = profile.get(key::MultiplayerMode);
+    const char* chosen = mode == Profile::kArena5 ? "b_5players" : mode == Profile::kArena5NoWeapons ? "b_5noweapon" : nullptr;
     if (chosen)
         if (Object* marker = w.FindAny("multiplayerSelect"))
             if (Object* button = w.FindAny(chosen)) marker->setPosition(button->position());
 
-    if (prefs.getInt("rank") < 0) prefs.setInt("rank", 0);
+    if (profile.get(key::rank) < 0) profile.set(key::rank, 0);
     if (Object* details = w.FindAny("itemsCharacteristics")) details->SendMessage("SetSelected", std::string());
-    std::pair<const char*, const char*> stats[] = {
-        {"t_rankPlace", "rank"}, {"t_wins", "wins"}, {"t_lose", "lose"}, {"t_survDeath", "SurvDeath"}};
-    for (auto& [text, key] : stats) setText(w.FindAny(text), std::to_string(prefs.getInt(key)));
+    std::pair<const char*, IntKey> stats[] = {
+        {"t_rankPlace", key::rank}, {"t_wins", key::wins}, {"t_lose", key::lose}, {"t_survDeath", key::SurvDeath}};
+    for (auto& [text, counter] : stats) setText(w.FindAny(text), std::to_string(profile.get(counter)));
 
     pickItem = w.FindAny("pickItem");
     bg_buttonMain = w.FindAny("bg_buttonMain");
     if (Object* equip = w.FindAny("b_equip")) equip->setPosition(equip->position() - glm::vec3(10000, 0, 0));
 
-    WeaponInventory inventory(prefs);
+    WeaponInventory inventory(w.prefs());
     items = inventory.items();
     lastItem = inventory.lastItem();
     weapon = inventory.equippedNumber();
     UpdateItemsView();
 
-    if (prefs.getInt("HaveNewWeap") == 1)
+    if (profile.get(key::HaveNewWeap) == 1)
         if (Object* marker = w.FindAny("redMarkerItems")) marker->setLocalPosition(kNewWeaponMark);
     Object* notifications = w.FindAny("Notifications");
     callByName(notifications, "NotyManager", "Notify");
@@ -235,13 +219,13 @@ void Menu::Start() {
         if (!codes_) spdlog::warn("Menu: hidden codes are off: {}: {}", HiddenCodes::settingsFile(*content), why);
     }
     // After every second story level the menu opens on the prize wheel.
-    if (auto level = readLevel(prefs.getString("StoryLevel")); level && *level % 2 == 0) showScreen(kWheelX);
+    if (storyLevel(profile) % 2 == 0) showScreen(kWheelX);
 }
 
 // From level 18 on the story is fought in arenas drawn at random; the first visit draws from a
 // wider set than the selector does.
 void Menu::chooseStoryScene(int highestRandom) {
-    int level = storyLevel(world().prefs());
+    int level = storyLevel(Profile::of(world()));
     sceneNameLoad = level < 18 ? std::to_string(level) : std::to_string(world().random().range(18, highestRandom + 1));
 }
 
@@ -281,9 +265,9 @@ void Menu::readNameField() {
     Object* field = world().FindAny("InputField");
     auto* input = field ? field->GetComponent<UiInputField>() : nullptr;
     if (!input) return;
-    PrefStore& prefs = world().prefs();
+    Profile profile = Profile::of(world());
     // A cleared field keeps the name the profile has.
-    if (!input->text.empty() && input->text != prefs.getString("Name")) prefs.setString("Name", input->text);
+    if (!input->text.empty() && input->text != profile.get(key::Name)) profile.set(key::Name, input->text);
 }
 
 void Menu::readCodeField() {
@@ -298,45 +282,42 @@ void Menu::readCodeField() {
 }
 
 void Menu::applyCode(const std::string& text, Object& field) {
-    PrefStore& prefs = world().prefs();
+    Profile profile = Profile::of(world());
     auto show = [&](const char* reply) {
         field.GetComponent<UiInputField>()->text = localText(world(), reply);
         codeSeen_ = field.GetComponent<UiInputField>()->text;
     };
     if (text == codes_->rankJump) {
         show("CORRECT! RESTART GAME!");
-        prefs.setString("StoryLevel", "20");
-        prefs.setInt("winCoef", 10);
+        profile.set(key::StoryLevel, "20");
+        profile.set(key::winCoef, 10);
     } else if (text == codes_->weaponGift) {
         show("CORRECT!");
-        if (prefs.getInt(HiddenCodes::kWeaponGiftFlag) == 0) {
-            prefs.setInt(HiddenCodes::kWeaponGiftFlag, 1);
+        if (profile.get(key::gildbonusgo42) == 0) {
+            profile.set(key::gildbonusgo42, 1);
             AddWeaponItem(17);
         }
     } else if (text == codes_->resourceGift) {
         show("CORRECT!");
-        if (prefs.getInt(HiddenCodes::kResourceGiftFlag) == 0) {
-            prefs.setInt(HiddenCodes::kResourceGiftFlag, 1);
+        if (profile.get(key::warmcap61) == 0) {
+            profile.set(key::warmcap61, 1);
             SetGoldGem(70000, 350);
-            for (const char* key : kCraft) addToInt(prefs, key, 500);
+            for (IntKey resource : key::craftResources) profile.add(resource, 500);
         }
     } else if (text == codes_->maxResources) {
         show("CORRECT!");
-        for (const char* key : kRunes) prefs.setInt(key, 800);
-        prefs.setInt("scrollUpgrade", 800);
-        prefs.setInt("gold", 5000000);
-        prefs.setInt("gem", 20000);
-        for (const char* key : kCraft) prefs.setInt(key, 50000);
+        for (IntKey rune : key::runes) profile.set(rune, 800);
+        profile.set(key::scrollUpgrade, 800);
+        profile.set(key::gold, 5000000);
+        profile.set(key::gem, 20000);
+        for (IntKey resource : key::craftResources) profile.set(resource, 50000);
     } else if (text == codes_->videoRecording) {
         world().LoadScene(codes_->videoScene);
     }
 }
 
 void Menu::pickTouched() {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    glm::vec3 point = cam->screenToWorld(world().input().pointerPosition());
-    Collider2D* hit = world().physics().RaycastFromCamera(cam->gameObject().position(), glm::vec2(point));
+    Collider2D* hit = pickFromCamera(world());
     if (!hit) return;
     Object& touched = hit->gameObject();
     if (touched.tag == "Button") {
@@ -363,11 +344,11 @@ void Menu::touchItem(Object& tile) {
 // ---------------------------------------------------------------- money and records
 
 void Menu::SetGoldGem(int gold, int gem) {
-    PrefStore& prefs = world().prefs();
-    if (gold != 0) addToInt(prefs, "gold", gold);
-    if (gem != 0) addToInt(prefs, "gem", gem);
-    setText(world().FindAny("t_gold"), std::to_string(prefs.getInt("gold")));
-    setText(world().FindAny("t_gem"), std::to_string(prefs.getInt("gem")));
+    Profile profile = Profile::of(world());
+    if (gold != 0) profile.add(key::gold, gold);
+    if (gem != 0) profile.add(key::gem, gem);
+    setText(world().FindAny("t_gold"), std::to_string(profile.get(key::gold)));
+    setText(world().FindAny("t_gem"), std::to_string(profile.get(key::gem)));
 }
 
 void Menu::AddWeaponItem(int numItem) {
@@ -432,7 +413,7 @@ void Menu::HitButton(Object* hit) {
          [](Menu& m, Object&) {
              // The wheel is free again an hour from now (minutes written twice, as the wheel reads it).
              DateTime next = Clock::addHours(m.world().clock().now(), 1);
-             m.world().prefs().setString("spine", Clock::format(next, "yyMMddHHmmssmm"));
+             Profile::of(m.world()).set(key::spine, Clock::format(next, "yyMMddHHmmssmm"));
              m.doSpin();
          }},
         {"b_info", [](Menu& m, Object&) { m.showScreen(kInfoX); }},
@@ -460,18 +441,22 @@ void Menu::HitButton(Object* hit) {
          }},
         {"b_rateIt",
          [](Menu& m, Object&) {
-             m.world().prefs().setInt("RateIts", 100);
+             Profile::of(m.world()).set(key::RateIts, 100);
              m.world().Destroy(m.world().FindAny("RateItPanel"));
          }},
         {"b_notNow", [](Menu& m, Object&) { m.world().Destroy(m.world().FindAny("RateItPanel")); }},
         {"b_insta",
          [](Menu& m, Object& b) {
              m.world().Destroy(&b);
-             m.world().prefs().setInt("instag", 1);
+             Profile::of(m.world()).set(key::instag, 1);
              m.instaRew = 1;
          }},
         {"b_playMultiplayer", [](Menu& m, Object&) { m.world().LoadScene(m.arenaScene()); }},
-        {"b_additem", [](Menu& m, Object&) { m.AddWeaponItem(m.world().random().range(10, 25)); }},
+        {"b_additem",
+         [](Menu& m, Object&) {
+             // Free weapons are for testers; a press that reaches a hidden button gives nothing.
+             if (Profile::of(m.world()).developerMode()) m.AddWeaponItem(m.world().random().range(10, 25));
+         }},
         {"b_delete",
          [](Menu& m, Object&) {
              if (m.selectedItem.empty()) return;
@@ -497,8 +482,9 @@ void Menu::HitButton(Object* hit) {
          [](Menu& m, Object& b) {
              // Hidden while nothing is selected; a stray press must not unequip the weapon.
              if (m.selectedItem.empty()) return;
-             m.world().prefs().setString("weapon", m.selectedItem);
-             m.weapon = m.world().prefs().getString("weapon");
+             Profile profile = Profile::of(m.world());
+             profile.set(key::weapon, m.selectedItem);
+             m.weapon = profile.get(key::weapon);
              m.UpdateItemsView();
              b.setPosition(kOutOfView);
          }},
@@ -527,7 +513,7 @@ void Menu::HitButton(Object* hit) {
         {"b_skillLevelUp",
          [](Menu& m, Object&) {
              World& w = m.world();
-             m.SetGoldGem(0, -(30 + 2 * w.prefs().getInt("charLevel")));
+             m.SetGoldGem(0, saturateToInt(-(30 + 2 * static_cast<int64_t>(Profile::of(w).get(key::charLevel)))));
              Object* character = w.FindAny("100.Character");
              if (character) {
                  character->SendMessage("RandomSkill");
@@ -571,16 +557,9 @@ void Menu::clickEffect(Object& button) {
     else spdlog::debug("Menu: no press effect for \"{}\" in this build", button.name());
 }
 
-// The payout may come after the menu has gone (a video closes late): it holds the menu weakly.
+// A payout that comes after the menu has gone (a video closes late) pays nothing.
 void Menu::showRewardedVideo(std::function<void(Menu&)> payout, std::string_view what) {
-    Ref<Menu> self(this);
-    std::string name(what);
-    zphAdManager::Instance().Reward->Show(
-        [self, payout = std::move(payout), name] {
-            if (Menu* menu = self.get()) payout(*menu);
-            else spdlog::debug("Menu: {} was paid after the menu had gone; nothing to do", name);
-        },
-        "");
+    zphAdManager::Instance().Reward->ShowFor(*this, std::move(payout), what);
 }
 
 void Menu::doSpin() { callByName(world().FindAny("400.Ruletka"), "Spin", "DoSpin"); }
@@ -589,13 +568,15 @@ void Menu::doSpin() { callByName(world().FindAny("400.Ruletka"), "Spin", "DoSpin
 // played instead, and the profile keeps what it holds.
 std::string Menu::arenaScene() {
     std::string number = std::to_string(world().random().range(1, 6));
-    const std::string& mode = world().prefs().getString("MultiplayerMode");
+    std::string scene = number;
+    scene += Profile::of(world()).arenaMode("the 1v1 arena is played");
     const ContentDb* content = world().content();
-    if (content && !content->hasScene(number + mode)) {
-        spdlog::warn("Menu: \"MultiplayerMode\" holds \"{}\", which names no arena; the 1v1 arena is played", mode);
-        return number + "multiplayer1v1";
+    if (content && !content->hasScene(scene)) {
+        spdlog::warn("Menu: no arena scene \"{}\" in the content; the 1v1 arena is played", scene);
+        scene = number;
+        scene += Profile::kArena1v1;
     }
-    return number + mode;
+    return scene;
 }
 
 // ---------------------------------------------------------------- selectors
@@ -642,7 +623,7 @@ void Menu::GameType(Object* button) {
     } else if (name == "b_items") {
         showScreen(kItemsX);
         if (Object* marker = w.FindAny("redMarkerItems")) marker->setLocalPosition({2.71f, 999, 0});
-        w.prefs().setInt("HaveNewWeap", 0);
+        Profile::of(w).set(key::HaveNewWeap, 0);
     }
 }
 
@@ -670,13 +651,19 @@ void Menu::ShopMenu(Object* button) {
     selectTab(world(), button, "shopButtonSelect", "ShopMenu", {"b_offerDay", "b_chests", "b_resources", "b_other"});
 }
 
+void Menu::ShowDeveloperButtons() {
+    bool on = Profile::of(world()).developerMode();
+    for (const char* name : kDeveloperButtons)
+        if (Object* button = world().FindAny(name); button && button->activeSelf() != on) button->SetActive(on);
+}
+
 void Menu::MultiplayerSelectMode(Object* button) {
     if (!button) return;
     if (Object* marker = world().FindAny("multiplayerSelect")) marker->setPosition(button->position());
-    std::pair<const char*, const char*> modes[] = {
-        {"b_1v1", "multiplayer1v1"}, {"b_5players", "multiplayer5"}, {"b_5noweapon", "multiplayer5nw"}};
+    std::pair<const char*, std::string_view> modes[] = {
+        {"b_1v1", Profile::kArena1v1}, {"b_5players", Profile::kArena5}, {"b_5noweapon", Profile::kArena5NoWeapons}};
     for (auto& [name, mode] : modes)
-        if (button->name() == name) world().prefs().setString("MultiplayerMode", mode);
+        if (button->name() == name) Profile::of(world()).set(key::MultiplayerMode, mode);
 }
 
 // ---------------------------------------------------------------- content rule

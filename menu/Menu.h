@@ -22,12 +22,10 @@ struct SceneAsset;
 
 // The hidden codes of the codes field, read from content/settings/codes.json so a modder can change
 // the texts. The once-only flags of the two gift codes are stored under their built-in names
-// ("gildbonusgo42", "warmcap61") whatever the texts say, so editing a code never hands out a gift
-// a second time to a profile that already took it.
+// (key::gildbonusgo42, key::warmcap61) whatever the texts say, so editing a code never hands out a
+// gift a second time to a profile that already took it.
 struct HiddenCodes {
     static constexpr const char* kSettingsName = "codes";
-    static constexpr const char* kWeaponGiftFlag = "gildbonusgo42";
-    static constexpr const char* kResourceGiftFlag = "warmcap61";
 
     std::string rankJump;        // story level 20 and the arena's strength step 10
     std::string weaponGift;      // catalogue weapon 17, once per profile
@@ -79,6 +77,10 @@ public:
     void ItemMenu(Object* button);
     void ShopMenu(Object* button);
     void MultiplayerSelectMode(Object* button);
+    // The tester-only buttons ("b_additem", the free test weapon) are there only in developer mode
+    // (Profile::developerMode) and inactive otherwise. Runs before the first frame; a panel that
+    // switches developer mode calls it again.
+    void ShowDeveloperButtons();
 
     // The world x of each screen; the menu object stands there to show it.
     static constexpr float kShopX = -100, kStoryX = 0, kArenaX = 100, kItemsX = 200, kInfoX = 300,

@@ -108,11 +108,10 @@ void BOT::SetBotDifficult(int dif) {
 
 void BOT::Start() {
     World& w = world();
-    if (Object* config = w.Find("_MainConfig"))
-        if (auto* match = config->GetComponent<MainConfig>()) {
-            match_ = match;
-            players = match->players;
-        }
+    if (MainConfig* match = MainConfig::find(w)) {
+        match_ = match;
+        players = match->players;
+    }
     if (Controll* c = control()) c->bot = true;
 
     if (movePivot) {

@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "opponents/BOT.h"
+#include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -21,6 +22,10 @@ void BrawlSpawner::Describe(TypeBuilder<BrawlSpawner>& t) {
 
 void BrawlSpawner::Start() {
     World& w = world();
+    if (!Profile::of(w).developerMode()) {
+        spdlog::info("BrawlSpawner: the brawl of a hundred is for developer mode (--dev); nobody is placed");
+        return;
+    }
     auto* match = gameObject().GetComponent<MainConfig>();
     if (!fighter.asset || fighters <= 0) return;
     // Rows as square as the area allows, every fighter in the middle of its cell.

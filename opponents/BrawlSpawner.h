@@ -11,8 +11,8 @@ namespace tb {
 
 template <class T> class TypeBuilder;
 
-// Fills the developers' brawl of a hundred, on "_MainConfig" next to the match controller:
-// before the first frame it places `fighters` copies of `fighter` in rows over `area` (centred on
+// Fills the developers' brawl of a hundred, on "_MainConfig" next to the match controller: in
+// developer mode only, before the first frame it places `fighters` copies of `fighter` in rows over `area` (centred on
 // its object), hands each one of `weapons` in turn (picked up at once, as a set-up's weapon is),
 // gives them difficulties 2 to 10 in turn and lists their bodies among the match's fighters.
 class BrawlSpawner : public Component {

@@ -10,11 +10,11 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
-#include "engine/prefs/PrefStore.h"
 #include "opponents/BOT.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
 #include "opponents/survivalRespawn.h"
+#include "profile/Profile.h"
 #include "profile/SkinCollector.h"
 #include "profile/WeaponCollector.h"
 
@@ -76,8 +76,8 @@ ContentProblem locate(const SceneAsset& scene, const std::string& name) {
 
 }  // namespace
 
-BotWeaponBonus BotWeaponBonus::roll(Random& r, int w, float damageScale, int fireLo, int fireHi) {
-    BotWeaponBonus b;
+WeaponStats SetBotParams::rollWeaponBonus(Random& r, int w, float damageScale, int fireLo, int fireHi) {
+    WeaponStats b;
     b.damage = r.range(asFloat(w - 8), asFloat(w) * damageScale);
     b.chanceDisarm = asFloat(r.range(2, w + 3));
     b.chanceCrit = asFloat(r.range(2, w + 4));
@@ -119,7 +119,7 @@ BotSetup SetBotParams::plan(int w, bool mode5, bool noweapon, int weapons, int s
     s.skin = r.range(4, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        s.bonus = BotWeaponBonus::roll(r, w, 1.5f, 6, 48);
+        s.bonus = rollWeaponBonus(r, w, 1.5f, 6, 48);
     }
     if (w >= 11) {
         s.hp = asFloat(r.range(w + 40, w * w));
@@ -150,16 +150,7 @@ Object* SetBotParams::apply(Component& self, const BotSetup& setup, bool noweapo
         }
     }
     if (weapon && setup.weaponBonus)
-        if (auto* stats = weapon->GetComponent<WeaponMain>()) {
-            const BotWeaponBonus& b = setup.bonus;
-            stats->damage += b.damage;
-            stats->chanceDisarm += b.chanceDisarm;
-            stats->chanceCrit += b.chanceCrit;
-            stats->critDamage += b.critDamage;
-            stats->stunCoeficient += b.stunCoeficient;
-            stats->lifeSteal += b.lifeSteal;
-            stats->fireDamage += b.fireDamage;
-        }
+        if (auto* stats = weapon->GetComponent<WeaponMain>()) stats->raise(setup.bonus);
 
     Stats* health = body.parent() ? body.parent()->GetComponent<Stats>() : nullptr;
     if (health) {
@@ -239,7 +230,7 @@ SetBotParams::CatalogueSizes SetBotParams::catalogueSizes(World& world) {
 void SetBotParams::Awake() {
     // Switched off in content, the set-up is inert: a placed bot keeps the scene's own values.
     if (!enabled()) return;
-    winCoef = world().prefs().getInt("winCoef");
+    winCoef = Profile::of(world()).get(key::winCoef);
     CatalogueSizes sizes = catalogueSizes(world());
     BotSetup setup = plan(winCoef, mode5, noweapon, sizes.weapons, sizes.skins, world().random());
     winCoef = setup.strength;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "profile/WeaponStats.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,21 +15,6 @@ class World;
 struct ContentProblem;
 struct PrefabRef;
 struct SceneAsset;
-
-// What the set-up adds to the statistics of the weapon it hands a bot (WeaponMain's floats).
-struct BotWeaponBonus {
-    float damage = 0;
-    float chanceDisarm = 0;
-    float chanceCrit = 0;
-    float critDamage = 0;
-    float stunCoeficient = 0;
-    float lifeSteal = 0;
-    float fireDamage = 0;
-
-    // The strongest bots' weapon bonus at strength w, drawn in this order (the arena and survival
-    // set-ups share it; they differ in how far damage climbs and how hot the flames burn).
-    static BotWeaponBonus roll(Random& r, int w, float damageScale, int fireLo, int fireHi);
-};
 
 // One cell of the set-up tables: a draw int[lo, hi) (a fixed value v is {v, v + 1}); the upper
 // bound kCatalogue stands for the size of the catalogue the draw picks from.
@@ -46,7 +32,7 @@ struct BotSetup {
     int weapon = 0;            // catalogue index; drawn even when the mode has no weapons
     int skin = 0;              // skin index, put on before any health change
     bool weaponBonus = false;  // raise the created weapon by `bonus`
-    BotWeaponBonus bonus;
+    WeaponStats bonus;         // WeaponMain's numbers only; the body is left as it is
     float hp = 0;          // added to the fighter's health after the skin, then maxHp <- hp
     float stunResist = 0;  // added to Stats.stunResist (negative: the bot is stunned less)
     float chanceRevive = 0;
@@ -72,6 +58,9 @@ public:
     // The arena rows. `weapons` and `skins` are the catalogue sizes; a negative win coefficient
     // (only a hand-edited profile holds one) counts as 0.
     static BotSetup plan(int winCoef, bool mode5, bool noweapon, int weapons, int skins, Random& random);
+    // The strongest bots' weapon bonus at strength w, drawn in this order (the arena and survival
+    // set-ups share it; they differ in how far damage climbs and how hot the flames burn).
+    static WeaponStats rollWeaponBonus(Random& r, int w, float damageScale, int fireLo, int fireHi);
 
     // Puts a set-up on the bot whose body carries `self`: skin, difficulty, the weapon unless
     // `noweapon` (created at the body, where the bot picks it up as a free weapon), then the

@@ -3,12 +3,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
-#include "engine/prefs/PrefStore.h"
+#include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 
 namespace tb {
 
@@ -16,16 +16,6 @@ namespace {
 
 float asFloat(int n) { return static_cast<float>(n); }
 
-// "StoryLevel" is a decimal text; anything else reads as level 0, the weakest bot.
-int storyLevel(const std::string& text) {
-    int level = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), level);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        spdlog::warn("SetBotStoryMode: \"StoryLevel\" holds \"{}\", not a level number; reading 0", text);
-        return 0;
-    }
-    return level;
-}
 
 }  // namespace
 
@@ -42,7 +32,7 @@ BotSetup SetBotStoryMode::plan(int w, bool noweapon, int weapons, int skins, Ran
     s.skin = r.range(1, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        BotWeaponBonus& b = s.bonus;
+        WeaponStats& b = s.bonus;
         b.damage = r.range(fw * 0.3f, fw * 1.1f);
         b.chanceDisarm = r.range(1.f, asFloat(std::min(w, 30)));
         b.chanceCrit = r.range(1.f, asFloat(std::min(w, 70)));
@@ -61,7 +51,9 @@ BotSetup SetBotStoryMode::plan(int w, bool noweapon, int weapons, int skins, Ran
 
 void SetBotStoryMode::Awake() {
     if (!enabled()) return;  // switched off in content: the scene's own values stand
-    winCoef = storyLevel(world().prefs().getString("StoryLevel")) - 16;
+    // A level that is no number reads as 0, the weakest bot; the strength saturates, never wraps.
+    int64_t level = Profile::of(world()).storyLevel("the bot is set up as for level 0").value_or(0);
+    winCoef = saturateToInt(level - 16);
     SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
     BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());
     SetBotParams::apply(*this, setup, noweapon);

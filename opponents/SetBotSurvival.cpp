@@ -57,7 +57,7 @@ BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Rand
     s.skin = r.range(4, skins);
     if (!noweapon) {
         s.weaponBonus = true;
-        s.bonus = BotWeaponBonus::roll(r, w, 1.7f, w + 6, w + 28);
+        s.bonus = SetBotParams::rollWeaponBonus(r, w, 1.7f, w + 6, w + 28);
     }
     if (w >= 11) {
         s.hp = asFloat(r.range(w + 40, w * w));
@@ -70,8 +70,7 @@ BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Rand
 
 void SetBotSurvival::Awake() {
     if (!enabled()) return;  // switched off in content: the scene's own values stand
-    Object* holder = world().Find("_MainConfig");
-    MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
+    MainConfig* match = MainConfig::find(world());
     winCoef = match ? match->deathNum : 0;
     SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
     BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());

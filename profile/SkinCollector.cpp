@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/SpriteRenderer.h"
+#include "profile/ProfileKeys.h"
 
 #include <spdlog/spdlog.h>
 
@@ -71,9 +72,9 @@ int SkinCollector::dress(Object& fighterBody, int index) const {
     return k;
 }
 
-std::string SkinCollector::ownedKey(int index) { return "s" + std::to_string(index); }
-
-bool SkinCollector::owned(const PrefStore& prefs, int index) { return prefs.getInt(ownedKey(index)) == 1; }
+bool SkinCollector::owned(const PrefStore& prefs, int index) {
+    return prefs.getInt(key::skinOwned(index).name()) == 1;
+}
 
 namespace {
 

@@ -48,9 +48,8 @@ public:
     // leg, hand and head sprite. Other parts keep their looks. Returns the index used.
     int dress(Object& body, int index) const;
 
-    // Profile key of the ownership flag of skin `index`: "s" and the index without leading zeros.
-    static std::string ownedKey(int index);
-    // Owned means the flag is exactly 1; any other value (2 from a hand-edited profile) is not owned.
+    // Owned means the flag key::skinOwned(index) is exactly 1; any other value (2 from a hand-edited
+    // profile) is not owned.
     static bool owned(const PrefStore& prefs, int index);
 
     // Content rule: every catalogue of a scene sits on "_SkinCollector" and has seven lists of one

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/EngineWorld.h"
 
 #include <fmt/format.h>
 
@@ -29,6 +30,20 @@ std::string entryFault(const Object& weapon) {
     if (!sprite || !sprite->sprite) return "has a \"weap2\" without a sprite";
     return {};
 }
+
+// Catalogue templates built in a world of their own, without callbacks, so the running scene is
+// left as it was. The template's own mistakes are the template check's to report.
+class OffSceneBuilder {
+public:
+    explicit OffSceneBuilder(World& world) : scratch_(world.services()) {}
+    Object& build(const TemplateAsset& templ) {
+        return ObjectBuilder(scratch_, &ignored_, false).instantiate(templ, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+    }
+
+private:
+    EngineWorld scratch_;
+    std::vector<ContentProblem> ignored_;
+};
 
 // Where the collector stands in the scene's files, for the report.
 ContentProblem locate(const SceneAsset& scene) {
@@ -84,11 +99,9 @@ void WeaponCollector::checkScene(World& world, const SceneAsset& scene, std::vec
         }
     }
     if (templates.empty()) return;
-    World scratch(world.services());
-    std::vector<ContentProblem> ignored;  // the template's own mistakes are reported by the template check
+    OffSceneBuilder builder(world);
     for (auto& [i, asset] : templates) {
-        Object& o = ObjectBuilder(scratch, &ignored, false)
-                        .instantiate(*asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
+        Object& o = builder.build(*asset);
         if (std::string fault = entryFault(o); !fault.empty())
             report(fmt::format("/Weapons/{}", i),
                    fmt::format("entry {} (template \"{}\") {}", i, asset->name, fault));
@@ -97,6 +110,38 @@ void WeaponCollector::checkScene(World& world, const SceneAsset& scene, std::vec
 
 void WeaponCollector::Describe(TypeBuilder<WeaponCollector>& t) {
     t.field("Weapons", &WeaponCollector::Weapons).field("weaponPrice", &WeaponCollector::weaponPrice);
+}
+
+namespace {
+
+WeaponCollector::Entry entryOf(const Object& weapon) {
+    WeaponCollector::Entry e;
+    if (auto* stats = weapon.GetComponent<WeaponMain>()) {
+        e.weaponName = stats->weaponName;
+        e.stats = stats->statistics();
+    }
+    for (int i = 0; i < weapon.childCount(); ++i)
+        if (Object* c = weapon.child(i); c && c->name() == "weap2")
+            if (auto* sprite = c->GetComponent<SpriteRenderer>()) {
+                e.picture = sprite->sprite;
+                break;
+            }
+    return e;
+}
+
+}  // namespace
+
+std::optional<WeaponCollector::Entry> WeaponCollector::entry(int index) const {
+    if (index < 0 || index >= size()) return std::nullopt;
+    const PrefabRef& ref = Weapons[static_cast<size_t>(index)];
+    if (Object* o = ref.object.get()) return entryOf(*o);
+    if (!ref.templ.asset) return std::nullopt;
+    builtTemplates_.resize(Weapons.size());
+    std::optional<Entry>& built = builtTemplates_[static_cast<size_t>(index)];
+    if (!built) {
+        built = entryOf(OffSceneBuilder(world()).build(*ref.templ.asset));
+    }
+    return built;
 }
 
 WeaponCollector* WeaponCollector::find(const World& world) {

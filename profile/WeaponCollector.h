@@ -3,7 +3,10 @@
 #include "engine/content/ContentProblem.h"
 #include "engine/core/AssetRefs.h"
 #include "engine/core/Component.h"
+#include "profile/WeaponStats.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tb {
@@ -37,9 +40,24 @@ public:
     // the scene has none.
     static WeaponCollector* find(const World& world);
 
+    // What a screen shows of catalogue entry `index` without creating it in the scene: its name, its
+    // statistics as the entry declares them (critDamage without the 1.5 a weapon adds when it
+    // starts in a match) and its picture, the sprite of its child "weap2". Raise them with
+    // WeaponRecord::inMatch for an owned copy. None for an index outside the catalogue or an empty
+    // entry. A template entry is built once, off-scene and without callbacks, and remembered.
+    struct Entry {
+        std::string weaponName;
+        WeaponStats stats;
+        SpriteRef picture;
+    };
+    std::optional<Entry> entry(int index) const;
+
     // The content check's rule for a scene that holds a catalogue (see addSceneRule): the faults
     // named above, each reported once at the collector's component in the file that defines it.
     static void checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems);
+
+private:
+    mutable std::vector<std::optional<Entry>> builtTemplates_;  // by index; content never changes them
 };
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #include "profile/WeaponInventory.h"
 
 #include "engine/prefs/PrefStore.h"
+#include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -12,9 +13,6 @@
 namespace tb {
 
 namespace {
-
-// The fallback of a damaged profile: the weapon every fresh profile starts with.
-constexpr int kStarterWeapon = 1;
 
 std::vector<std::string> splitList(std::string_view list) {
     std::vector<std::string> out;
@@ -41,7 +39,8 @@ WeaponInventory::Added WeaponInventory::append(std::string_view recordText) {
     // The next number is "lastItem" + 1. A hand-edited profile may hold a "lastItem" below a number
     // still listed; counting from the highest listed number too keeps such a record from being
     // overwritten. With a sound profile both are the same.
-    int64_t highest = prefs_.getInt(kLastItemKey);
+    Profile profile(prefs_);
+    int64_t highest = profile.get(key::lastItem);
     std::string list = items();
     for (const std::string& entry : splitList(list))
         if (std::optional<int64_t> v = asNumber(entry)) highest = std::max(highest, *v);
@@ -53,17 +52,18 @@ WeaponInventory::Added WeaponInventory::append(std::string_view recordText) {
     std::string key = std::to_string(n);
 
     list = list.empty() ? key : list + ";" + key;
-    prefs_.setString(key, recordText);
-    prefs_.setString(kItemsKey, list);
-    prefs_.setInt(kLastItemKey, n);
+    profile.set(key::record(key), recordText);
+    profile.set(key::items, list);
+    profile.set(key::lastItem, n);
     spdlog::debug("weapons: record {} = \"{}\"; items \"{}\"", n, recordText, list);
     return {n, false};
 }
 
 WeaponInventory::Added WeaponInventory::addPlain(int weapNum) {
     Added added = append(WeaponRecord::plain(weapNum).format());
-    if (added && prefs_.getString(kEquippedKey).empty()) {
-        prefs_.setString(kEquippedKey, std::to_string(added.number));
+    Profile profile(prefs_);
+    if (added && profile.get(key::weapon).empty()) {
+        profile.set(key::weapon, std::to_string(added.number));
         added.equipped = true;
     }
     return added;
@@ -86,26 +86,24 @@ bool WeaponInventory::remove(std::string_view number) {
         if (!kept.empty()) kept += ';';
         kept += entry;
     }
-    prefs_.setString(kItemsKey, kept);
+    Profile(prefs_).set(key::items, kept);
     spdlog::debug("weapons: record {} {}; items \"{}\"", number, found ? "deleted" : "was not listed", kept);
     return found;
 }
 
-std::string WeaponInventory::items() const { return prefs_.getString(kItemsKey); }
+std::string WeaponInventory::items() const { return Profile(prefs_).get(key::items); }
 
-int WeaponInventory::lastItem() const { return prefs_.getInt(kLastItemKey); }
+int WeaponInventory::lastItem() const { return Profile(prefs_).get(key::lastItem); }
 
-std::string WeaponInventory::equippedNumber() const { return prefs_.getString(kEquippedKey); }
+std::string WeaponInventory::equippedNumber() const { return Profile(prefs_).get(key::weapon); }
 
 std::vector<std::string> WeaponInventory::numbers() const { return splitList(items()); }
 
-std::string WeaponInventory::recordText(std::string_view number) const { return prefs_.getString(number); }
-
-int WeaponInventory::fireLevel(std::string_view number) const {
-    std::string key = "f";
-    key.append(number);
-    return prefs_.getInt(key);
+std::string WeaponInventory::recordText(std::string_view number) const {
+    return Profile(prefs_).get(key::record(number));
 }
+
+int WeaponInventory::fireLevel(std::string_view number) const { return Profile(prefs_).get(key::fireLevel(number)); }
 
 std::vector<WeaponInventory::Owned> WeaponInventory::owned(int catalogueSize) const {
     std::vector<Owned> out;
@@ -123,27 +121,36 @@ std::vector<WeaponInventory::Owned> WeaponInventory::owned(int catalogueSize) co
 // Every writer stores well-formed records, so a reader that trusted them would do. A profile is a
 // file a player can edit, though, so instead of trusting it this falls back to the starter weapon
 // and says which key is damaged: a broken record must cost one weapon, never the whole game.
-WeaponRecord WeaponInventory::equippedRecord(int catalogueSize) const {
-    std::string number = equippedNumber();
-    if (number.empty()) {
-        spdlog::warn("weapons: profile key \"{}\" is empty; using catalogue weapon {}", kEquippedKey,
+WeaponInventory::Equipped WeaponInventory::equipped(int catalogueSize) const {
+    Equipped out;
+    out.number = equippedNumber();
+    if (out.number.empty()) {
+        spdlog::warn("weapons: profile key \"{}\" is empty; using catalogue weapon {}", key::weapon.name,
                      kStarterWeapon);
-        return WeaponRecord::plain(kStarterWeapon);
+        return out;
     }
-    std::string text = recordText(number);
+    std::string text = recordText(out.number);
     if (text.empty()) {
         spdlog::warn(
             "weapons: profile key \"{}\" names record \"{}\", which does not exist; using catalogue weapon "
             "{}",
-            kEquippedKey, number, kStarterWeapon);
-        return WeaponRecord::plain(kStarterWeapon);
+            key::weapon.name, out.number, kStarterWeapon);
+        return out;
     }
     std::string why;
-    if (auto record = WeaponRecord::tryParse(text, catalogueSize, &why)) return *record;
-    spdlog::warn(
-        "weapons: profile key \"{}\" (the equipped record) holds \"{}\": {}; using catalogue weapon {}",
-        number, text, why, kStarterWeapon);
-    return WeaponRecord::plain(kStarterWeapon);
+    out.record = WeaponRecord::tryParse(text, catalogueSize, &why);
+    if (!out.record) {
+        spdlog::warn(
+            "weapons: profile key \"{}\" (the equipped record) holds \"{}\": {}; using catalogue weapon {}",
+            out.number, text, why, kStarterWeapon);
+        return out;
+    }
+    out.fireLevel = fireLevel(out.number);
+    return out;
+}
+
+WeaponRecord WeaponInventory::equippedRecord(int catalogueSize) const {
+    return equipped(catalogueSize).record.value_or(WeaponRecord::plain(kStarterWeapon));
 }
 
 }  // namespace tb

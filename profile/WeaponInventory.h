@@ -2,6 +2,7 @@
 
 #include "profile/WeaponRecord.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ class PrefStore;
 //   "<n>"       the record of number n (see WeaponRecord)
 //   "f<n>"      how many fire runes went into record n
 //   "weapon"    the number of the equipped record
+// (their keys: key::items, key::lastItem, key::record, key::fireLevel, key::weapon).
 // Every operation that creates or deletes records is here, so the menu, the chest panel and the
 // crafting screen all follow the same rules; they only add their own markers and views around them.
 //
@@ -23,9 +25,8 @@ class PrefStore;
 // wrote while the menu was open is neither overwritten by the next new record nor dropped.
 class WeaponInventory {
 public:
-    static constexpr const char* kItemsKey = "items";
-    static constexpr const char* kLastItemKey = "lastItem";
-    static constexpr const char* kEquippedKey = "weapon";
+    // The weapon a damaged profile plays with: the one every fresh profile starts with.
+    static constexpr int kStarterWeapon = 1;
 
     explicit WeaponInventory(PrefStore& prefs) : prefs_(prefs) {}
 
@@ -67,9 +68,19 @@ public:
     // key, and the others are still shown.
     std::vector<Owned> owned(int catalogueSize) const;
 
-    // The equipped weapon for a match or the details panel. Any fault - "weapon" empty or naming no
-    // record, a record that does not read, an index outside the catalogue - gives catalogue weapon 1
-    // with no bonuses and a warning naming the key, so a damaged profile still plays.
+    // The equipped weapon as a match takes it, read once and handed from the spawner to the raiser.
+    struct Equipped {
+        std::string number;                  // "weapon"
+        std::optional<WeaponRecord> record;  // the stored record; none when it does not read
+        int fireLevel = 0;                   // "f<number>"
+        // The catalogue weapon to create: the record's, or kStarterWeapon without a record.
+        int weapNum() const { return record ? record->weapNum : kStarterWeapon; }
+    };
+    // Any fault - "weapon" empty or naming no record, a record that does not read, an index outside
+    // the catalogue - leaves `record` empty with a warning naming the key, so a damaged profile still
+    // plays: catalogue weapon 1, raised by nothing of the record's.
+    Equipped equipped(int catalogueSize) const;
+    // The same for the details panel: the record, or a plain record of kStarterWeapon on any fault.
     WeaponRecord equippedRecord(int catalogueSize) const;
 
 private:

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 namespace tb {
@@ -83,25 +84,45 @@ std::string WeaponRecord::format() const {
                        bonusStun, bonusDisarm, bonusFly, bonusWeight);
 }
 
+WeaponStats WeaponRecord::bonus() const {
+    WeaponStats d;
+    d.damage = static_cast<float>(bonusDamage);
+    d.chanceCrit = static_cast<float>(bonusCrit);
+    d.stunCoeficient = static_cast<float>(bonusStun) / 100.f;
+    d.chanceDisarm = static_cast<float>(bonusDisarm);
+    d.linearDrag = static_cast<float>(bonusFly) / 1000.f;
+    d.mass = static_cast<float>(bonusWeight) / 10.f;
+    return d;
+}
+
 WeaponStats WeaponRecord::applyTo(const WeaponStats& base) const {
-    WeaponStats s = base;
-    s.damage += static_cast<float>(bonusDamage);
-    s.chanceCrit += static_cast<float>(bonusCrit);
-    s.stunCoeficient += static_cast<float>(bonusStun) / 100.f;
-    s.chanceDisarm += static_cast<float>(bonusDisarm);
-    s.linearDrag += static_cast<float>(bonusFly) / 1000.f;
-    if (s.linearDrag < 0.001f) s.linearDrag = 0.001f;
-    s.mass += static_cast<float>(bonusWeight) / 10.f;
+    WeaponStats s = base.raisedBy(bonus());
+    if (s.linearDrag < kMinDrag) s.linearDrag = kMinDrag;
     return s;
 }
 
-std::string WeaponRecord::upgradedText(const WeaponUpgrade& added) const {
+WeaponRecord::InMatch WeaponRecord::inMatch(const WeaponStats& weapon, int fireLevel,
+                                            const WeaponStats& skills) const {
+    // 64-bit, so a hand-edited fire level near the 32-bit limit does not overflow.
+    const int64_t fire = 3 * static_cast<int64_t>(fireLevel);
+    WeaponStats fireBonus;
+    fireBonus.fireDamage = static_cast<float>(fire);
+
+    InMatch out;
+    out.stats = applyTo(weapon.raisedBy(skills).raisedBy(fireBonus));
+    const float b = weapon.fireDamage;
+    out.fireShown = b + b * 0.5f + b * 0.25f + static_cast<float>(fire + fire / 2 + fire / 4);
+    out.weightShown = 10.f * weapon.mass + (static_cast<float>(bonusWeight) / 10.f) * 10.f;
+    return out;
+}
+
+std::string WeaponRecord::upgradedText(const WeaponRecord& change) const {
     // The level is an integer field; wrap like the 32-bit sum it is rather than overflow.
-    int newLevel = static_cast<int>(static_cast<unsigned>(level) + static_cast<unsigned>(added.level));
+    int newLevel = static_cast<int>(static_cast<unsigned>(level) + static_cast<unsigned>(change.level));
     return fmt::format("{};{};{};{};{};{};{};{};{}", weapNum, origin, newLevel,
-                       sumField(bonusDamage, added.damage), sumField(bonusCrit, added.crit),
-                       sumField(bonusStun, added.stun), sumField(bonusDisarm, added.disarm),
-                       sumField(bonusFly, added.fly), sumField(bonusWeight, added.weight));
+                       sumField(bonusDamage, change.bonusDamage), sumField(bonusCrit, change.bonusCrit),
+                       sumField(bonusStun, change.bonusStun), sumField(bonusDisarm, change.bonusDisarm),
+                       sumField(bonusFly, change.bonusFly), sumField(bonusWeight, change.bonusWeight));
 }
 
 }  // namespace tb

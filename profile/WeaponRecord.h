@@ -1,32 +1,12 @@
 #pragma once
 
+#include "profile/WeaponStats.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tb {
-
-// The statistics of a weapon that an owned copy's bonuses raise: the WeaponMain numbers and the
-// two of its body. A plain value so the inventory screen and the match share one set of sums.
-struct WeaponStats {
-    float damage = 0;
-    float chanceCrit = 0;       // percent
-    float stunCoeficient = 0;
-    float chanceDisarm = 0;     // percent
-    float linearDrag = 0;       // the weapon body's
-    float mass = 0;             // the weapon body's, kilograms
-};
-
-// What an upgrade adds to a record (fields 2 to 8); every amount is a whole number.
-struct WeaponUpgrade {
-    int level = 0;
-    int damage = 0;
-    int crit = 0;
-    int stun = 0;
-    int disarm = 0;
-    int fly = 0;
-    int weight = 0;
-};
 
 // One owned weapon as the profile stores it under its record number: nine fields joined by ";",
 //   weapNum;origin;level;bonusDamage;bonusCrit;bonusStun;bonusDisarm;bonusFly;bonusWeight
@@ -58,15 +38,35 @@ struct WeaponRecord {
     std::string format() const;
     bool crafted() const { return origin == "crafted"; }
 
-    // The bonuses laid over a catalogue weapon's statistics. Drag never goes below 0.001, so a
-    // light, "flying" weapon still slows down.
+    // Fields 3 to 8 as amounts to raise a weapon by, in the statistics' own units.
+    WeaponStats bonus() const;
+    // The bonuses laid over a weapon's statistics. Drag never goes below kMinDrag, so a light,
+    // "flying" weapon still slows down (even a plain record lifts a lower catalogue drag to it).
     WeaponStats applyTo(const WeaponStats& base) const;
+    static constexpr float kMinDrag = 0.001f;
 
-    // The stored text after an upgrade: weapNum and origin are kept, level is an integer sum, and
-    // fields 3 to 8 are summed in single precision and printed in the shortest general format.
-    // Whole numbers below 2^24 therefore print as plain integers ("-10", "15"); beyond that a sum
-    // is rounded the way a float rounds it.
-    std::string upgradedText(const WeaponUpgrade& added) const;
+    // An owned weapon as a match will have it: `weapon`'s statistics raised by this record, by its
+    // fire level (3 fire damage per level, kept outside the record under "f<number>") and by the
+    // player's `skills` (WeaponStats::skillBonus). The match passes the live weapon and the
+    // skills; the items screens pass the catalogue entry (WeaponCollector::entry) and no skills
+    // (the details panel shows the weapon's own life steal), so both show the same numbers. A
+    // match's critDamage is higher by the 1.5 a weapon adds when it starts; no screen shows it.
+    struct InMatch {
+        WeaponStats stats;
+        // The details panel's fire value, a formula of its own: B + B × 0.5 + B × 0.25 +
+        // (F + F ÷ 2 + F ÷ 4), B the weapon's fireDamage, F = 3 × fire level, ÷ whole-number.
+        float fireShown = 0;
+        // The details panel's weight: 10 × mass + (bonusWeight / 10) × 10.
+        float weightShown = 0;
+    };
+    InMatch inMatch(const WeaponStats& weapon, int fireLevel, const WeaponStats& skills = {}) const;
+
+    // The stored text after an upgrade by `change`, itself written in the record's layout (a
+    // rune upgrade's "0;0;1;0;2;0;0;0;0", read with tryParse): weapNum and origin are kept, level is
+    // an integer sum, and fields 3 to 8 are summed in single precision and printed in the shortest
+    // general format. Whole numbers below 2^24 therefore print as plain integers ("-10", "15");
+    // beyond that a sum is rounded the way a float rounds it.
+    std::string upgradedText(const WeaponRecord& change) const;
 };
 
 }  // namespace tb

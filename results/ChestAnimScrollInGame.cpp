@@ -2,7 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PrefStore.h"
+#include "profile/Profile.h"
 
 namespace tb {
 
@@ -23,8 +23,7 @@ void ChestAnimScrollInGame::Update() {
     if (timer <= kOpenAfter) return;
     if (step == 0) {
         if (Object* gift = GetWeapon.get()) gift->SetActive(true);
-        PrefStore& prefs = world().prefs();
-        prefs.setInt("scrollUpgrade", prefs.getInt("scrollUpgrade") + 1);
+        Profile::of(world()).add(key::scrollUpgrade, 1);
         step = 1;
     }
     if (Object* chest = ChestAnim.get())

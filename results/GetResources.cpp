@@ -3,14 +3,12 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/render/TextMesh.h"
+#include "profile/Profile.h"
 #include "results/SceneCall.h"
 
 #include <spdlog/spdlog.h>
 
-#include <charconv>
-#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -18,19 +16,9 @@ namespace tb {
 
 namespace {
 
-// "StoryLevel" as a number; a text that is none (a fresh or hand-edited profile) counts as 0,
-// which still pays the level-free part of the reward.
-int storyLevel(World& w) {
-    const std::string& text = w.prefs().getString("StoryLevel");
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        spdlog::warn("GetResources: \"StoryLevel\" holds \"{}\", not a level number; paying as level 0",
-                     text);
-        return 0;
-    }
-    return value;
-}
+// A story level that is no number (a fresh or hand-edited profile) counts as 0, which still pays
+// the level-free part of the reward.
+int64_t storyLevel(World& w) { return Profile::of(w).storyLevel("the reward pays as level 0").value_or(0); }
 
 }  // namespace
 
@@ -85,20 +73,20 @@ void GetResources::Describe(TypeBuilder<GetResources>& t) {
 const std::array<GetResources::Row, 14>& GetResources::rows() {
     using G = GetResources;
     static const std::array<Row, 14> table = {{
-        {&G::goldGet, &G::gold, "gold"},
-        {&G::gemGet, &G::gem, "gem"},
-        {&G::fireGet, &G::fire, "fireRune"},
-        {&G::starGet, &G::star, "starRune"},
-        {&G::sunGet, &G::sun, "sunRune"},
-        {&G::lightningGet, &G::lightning, "lightningRune"},
-        {&G::waterGet, &G::water, "waterRune"},
-        {&G::scrollGet, &G::scroll, "scrollUpgrade"},
-        {&G::woodGet, &G::wood, "wood"},
-        {&G::ironGet, &G::iron, "iron"},
-        {&G::rockGet, &G::rock, "rock"},
-        {&G::powderGet, &G::powder, "powder"},
-        {&G::lavaGet, &G::lava, "lava"},
-        {&G::diamondGet, &G::diamond, "diamond"},
+        {&G::goldGet, &G::gold, key::gold},
+        {&G::gemGet, &G::gem, key::gem},
+        {&G::fireGet, &G::fire, key::fireRune},
+        {&G::starGet, &G::star, key::starRune},
+        {&G::sunGet, &G::sun, key::sunRune},
+        {&G::lightningGet, &G::lightning, key::lightningRune},
+        {&G::waterGet, &G::water, key::waterRune},
+        {&G::scrollGet, &G::scroll, key::scrollUpgrade},
+        {&G::woodGet, &G::wood, key::wood},
+        {&G::ironGet, &G::iron, key::iron},
+        {&G::rockGet, &G::rock, key::rock},
+        {&G::powderGet, &G::powder, key::powder},
+        {&G::lavaGet, &G::lava, key::lava},
+        {&G::diamondGet, &G::diamond, key::diamond},
     }};
     return table;
 }
@@ -112,38 +100,38 @@ void GetResources::SetResource() {
     for (const Row& row : rows()) SavePref(this->*row.text, this->*row.amount, row.key);
 }
 
-void GetResources::SavePref(ObjRef textGo, int num, std::string_view prefName) {
+void GetResources::SavePref(ObjRef textGo, int num, IntKey prefName) {
     if (num <= 0) return;
-    PrefStore& prefs = world().prefs();
     // A counter saturates rather than wrapping into the negative: a payout never lowers it.
-    int64_t raised = static_cast<int64_t>(prefs.getInt(prefName)) + num;
-    prefs.setInt(prefName, static_cast<int>(std::min<int64_t>(raised, INT_MAX)));
+    Profile::of(world()).add(prefName, num);
     if (Object* o = textGo.get()) {
         if (auto* mesh = o->GetComponent<TextMesh>()) {
             mesh->text = std::to_string(num);
             mesh->color = Color{1, 1, 1, 1};
         }
     } else {
-        spdlog::debug("GetResources: no text object to show {} {}", num, prefName);
+        spdlog::debug("GetResources: no text object to show {} {}", num, prefName.name);
     }
 }
 
 // ---------------------------------------------------------------- payouts
 
 void GetResources::StoryModeRes() {
-    int level = storyLevel(world());
+    // The level is 64-bit here so that a hand-edited one near the 32-bit limits cannot overflow the
+    // bounds; each bound then saturates.
+    int64_t level = storyLevel(world());
     RandomRunesSource(2);
     craftRange(6, 13);
-    goldGet = range((100 * level + 2000) / 2, 100 * level + 2001);
-    gemGet = range((level / 4 + 6) / 2, level / 4 + 7);
+    goldGet = range(saturateToInt((100 * level + 2000) / 2), saturateToInt(100 * level + 2001));
+    gemGet = range(saturateToInt((level / 4 + 6) / 2), saturateToInt(level / 4 + 7));
     SetResource();
 }
 
 void GetResources::StoryModeResDefeat() {
-    int level = storyLevel(world());
+    int64_t level = storyLevel(world());
     RandomRunesSource(0);
     craftRange(3, 7);
-    goldGet = range((50 * level + 500) / 2, 50 * level + 501);
+    goldGet = range(saturateToInt((50 * level + 500) / 2), saturateToInt(50 * level + 501));
     SetResource();
 }
 

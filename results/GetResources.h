@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "profile/ProfileKeys.h"
 
 #include <array>
 #include <string_view>
@@ -72,7 +73,7 @@ public:
     struct Row {
         int GetResources::*amount;
         ObjRef GetResources::*text;
-        std::string_view key;
+        IntKey key;
     };
     // The fourteen rows in the order a payment is made.
     static const std::array<Row, 14>& rows();
@@ -80,7 +81,7 @@ public:
     void Start() override;
 
 private:
-    void SavePref(ObjRef textGo, int num, std::string_view prefName);
+    void SavePref(ObjRef textGo, int num, IntKey prefName);
     // int[a, b): a <= n < b, or a itself when b <= a (the engine's draw).
     int range(int a, int b);
     // Every craft amount drawn on its own from int[a, b), in the order wood, rock, iron, powder,

@@ -3,9 +3,9 @@
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "menu/ChestAnimOpen.h"
+#include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -45,7 +45,7 @@ void NewWeaponBonus::Update() {
                      ChestOpen.name);
     }
     // The main menu's new-weapon marker.
-    world().prefs().setInt("HaveNewWeap", 1);
+    Profile::of(world()).set(key::HaveNewWeap, 1);
 }
 
 }  // namespace tb

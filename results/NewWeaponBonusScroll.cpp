@@ -3,7 +3,7 @@
 #include "battle/MainConfig.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PrefStore.h"
+#include "profile/Profile.h"
 #include "results/NewWeaponBonus.h"
 
 #include <spdlog/spdlog.h>
@@ -27,9 +27,8 @@ bool NewWeaponBonusScroll::isScrollLevel(std::string_view storyLevel) {
 
 void NewWeaponBonusScroll::Start() {
     if (!ActiveOnStart) return;
-    if (isScrollLevel(world().prefs().getString("StoryLevel"))) {
-        Object* holder = world().Find("_MainConfig");
-        if (MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr) {
+    if (isScrollLevel(Profile::of(world()).storyLevelText())) {
+        if (MainConfig* match = MainConfig::find(world())) {
             // The controller's field holds a template or a scene object; this is the second kind.
             PrefabRef self;
             self.object = &gameObject();

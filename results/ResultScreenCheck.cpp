@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/runtime/EngineWorld.h"
 #include "menu/ChestAnimOpen.h"
 #include "results/ChestAnimScrollInGame.h"
 #include "results/GetResources.h"
@@ -42,7 +43,7 @@ ContentProblem locate(const SceneAsset& scene, const std::string& objectName, co
 // A template's copy in a world of its own, built without callbacks, handed to check.
 std::string faultOfCopy(World& world, const TemplateRef& templ,
                         const std::function<std::string(Object&)>& check) {
-    World scratch(world.services());
+    EngineWorld scratch(world.services());
     std::vector<ContentProblem> ignored;  // the template's own mistakes are reported by the template check
     Object& copy = ObjectBuilder(scratch, &ignored, false)
                        .instantiate(*templ.asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
@@ -71,7 +72,7 @@ std::string ResultScreenCheck::screenFault(const Object& root) {
     for (const GetResources::Row& row : GetResources::rows()) {
         const ObjRef& text = panel->*row.text;
         if (!text || !text->GetComponent<TextMesh>())
-            return fmt::format("the reward panel's text for \"{}\" is missing or has no TextMesh", row.key);
+            return fmt::format("the reward panel's text for \"{}\" is missing or has no TextMesh", row.key.name);
     }
     if (!(panel->ShowReward ? panel->buttonReward : panel->buttonOk))
         return fmt::format("the reward panel keeps its {} button, but names none",

@@ -3,8 +3,8 @@
 #include "battle/MainConfig.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
+#include "profile/Profile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -13,12 +13,10 @@ namespace tb {
 void rewardWeaponInGame::Describe(TypeBuilder<rewardWeaponInGame>&) {}
 
 void rewardWeaponInGame::Start() {
-    Object* holder = world().Find("_MainConfig");
-    MainConfig* match = holder ? holder->GetComponent<MainConfig>() : nullptr;
+    MainConfig* match = MainConfig::find(world());
     if (match && match->StoryMode) {
-        PrefStore& prefs = world().prefs();
-        int battles = prefs.getInt("DoWeapRew") + 1;
-        prefs.setInt("DoWeapRew", battles);
+        Profile profile = Profile::of(world());
+        int battles = profile.add(key::DoWeapRew, 1);
         if (battles > kBattlesBetween) {
             if (Camera* cam = Camera::main()) {
                 gameObject().setParent(&cam->gameObject(), true);
@@ -26,7 +24,7 @@ void rewardWeaponInGame::Start() {
             } else {
                 spdlog::warn("rewardWeaponInGame: no camera to show the weapon offer in front of");
             }
-            prefs.setInt("DoWeapRew", 0);
+            profile.set(key::DoWeapRew, 0);
             world().time().timeScale = 0;
             world().Destroy(world().Find("ButtonPause"));
             return;

@@ -24,6 +24,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 #include "opponents/BrawlSpawner.h"
+#include "profile/Profile.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -51,6 +52,7 @@ std::unique_ptr<Runtime> brawl(int n, bool draw) {
     o.contentDir = TB_SOURCE_CONTENT_DIR;
     o.seed = 3;
     o.draw = draw;
+    Profile::setDeveloperModeForThisRun(true);   // the brawl is a developer-mode scene
     auto rt = std::make_unique<Runtime>(o);
     World& w = rt->world();
     w.LoadSceneNow("Brawl");

@@ -1,12 +1,6 @@
 #include "engine/core/World.h"
 
-#include "engine/content/ContentDb.h"
-#include "engine/content/ObjectBuilder.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/PrefStore.h"
-#include "engine/render/RenderSystem.h"
 
 #include <spdlog/spdlog.h>
 
@@ -23,19 +17,21 @@ World* World::current() { return gCurrent; }
 
 World::World(Services services) : services_(services) {
     slots_.emplace_back();   // index 0 is never handed out
-    physics_ = std::make_unique<PhysicsWorld>(*this);
     previousCurrent_ = gCurrent;
     gCurrent = this;
 }
 
 World::~World() {
+    destroyAll();
+    if (gCurrent == this) gCurrent = previousCurrent_;
+}
+
+void World::destroyAll() {
     // Everything goes, persistent objects too; their OnDestroy still runs.
     for (auto& slot : slots_)
         if (slot.object) slot.object->destroying_ = true;
     for (auto id : std::vector<ObjectId>(roots_))
         if (Object* o = resolve(id)) destroyNow(*o);
-    physics_.reset();
-    if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
 PrefStore& World::prefs() const {
@@ -201,11 +197,11 @@ std::vector<Object*> World::sceneOrder() const {
 
 Object& World::Instantiate(const TemplateRef& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
     if (!templ.asset) throw std::runtime_error("Instantiate: template \"" + templ.name + "\" is not loaded");
-    return ObjectBuilder(*this).instantiate(*templ.asset, position, rotation, parent);
+    return buildCopy(*templ.asset, position, rotation, parent);
 }
 
 Object& World::Instantiate(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
-    return ObjectBuilder(*this).clone(original, position, rotation, parent);
+    return buildCopy(original, position, rotation, parent);
 }
 
 Object* World::Instantiate(const PrefabRef& prefab, glm::vec3 position, glm::quat rotation, Object* parent) {
@@ -401,7 +397,7 @@ void World::unloadScene() {
 }
 
 bool World::LoadScene(std::string_view name) {
-    if (!services_.content || !services_.content->hasScene(name)) {
+    if (!findScene(name)) {
         spdlog::error("cannot load scene \"{}\": the content defines no scene of that name", name);
         return false;
     }
@@ -414,16 +410,16 @@ void World::ReloadScene() {
 }
 
 bool World::LoadSceneNow(std::string_view name) {
-    if (!services_.content || !services_.content->hasScene(name)) {
+    const SceneAsset* scene = findScene(name);
+    if (!scene) {
         spdlog::error("cannot load scene \"{}\": the content defines no scene of that name", name);
         return false;
     }
-    const SceneAsset* scene = services_.content->scene(name);
-    if (services_.prefs) services_.prefs->sync();
+    beforeSceneLoad();
     unloadScene();
     sceneName_ = std::string(name);
     accumulator_ = 0;
-    ObjectBuilder(*this).buildScene(*scene);
+    buildScene(*scene);
     spdlog::info("scene \"{}\" loaded ({} objects)", sceneName_, liveObjects_);
     if (onSceneLoaded) onSceneLoaded(sceneName_);
     return true;
@@ -461,13 +457,13 @@ void World::rebuildComponentList() {
 // The lists are walked by index up to the length they had on entry: a callback may add objects or
 // components (they wait for the next rebuild), but nothing rebuilds a list while it is walked.
 void World::runFixedStep() {
-    physics_->step(time_.fixedDeltaTime);
+    stepPhysics(time_.fixedDeltaTime);
     if (componentListDirty_) rebuildComponentList();
     for (size_t i = 0, n = fixedUpdateList_.size(); i < n; ++i) {
         Component* c = fixedUpdateList_[i];
         if (c->isActiveAndEnabled() && c->started_) c->FixedUpdate();
     }
-    physics_->deliverContacts();
+    deliverContacts();
 }
 
 void World::RunFrame(float dt) {
@@ -480,7 +476,7 @@ void World::RunFrame(float dt) {
     time_.realtimeSinceStartup += dt;
 
     // 1. input
-    if (services_.input) services_.input->beginFrame();
+    latchInput();
 
     // 2. Start (for components made before this frame), then Update
     if (componentListDirty_) rebuildComponentList();
@@ -541,7 +537,7 @@ void World::RunFrame(float dt) {
     }
 
     // 7. drawing
-    if (drawing_ && services_.render) services_.render->draw(*this);
+    if (drawing_) drawFrame();
 }
 
 }  // namespace tb

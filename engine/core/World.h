@@ -24,6 +24,7 @@ class AudioSystem;
 class RenderSystem;
 class ContentDb;
 class PhysicsWorld;
+struct SceneAsset;
 
 // Platform services the components reach through world(). The app (or a test) owns them.
 struct Services {
@@ -36,11 +37,13 @@ struct Services {
     ContentDb* content = nullptr;
 };
 
-// Owns every object of the running game, the scene, the physics world and the frame loop.
+// Owns every object of the running game, the scene and the frame loop. The systems that live
+// above core/ (physics, input, drawing, the profile, the content's object builder) are reached
+// through the hooks at the end of this class; runtime/EngineWorld plugs in the engine's own, and
+// every world is made as one.
 class World {
 public:
-    explicit World(Services services);
-    ~World();
+    virtual ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
@@ -55,7 +58,7 @@ public:
     AudioSystem* audio() const { return services_.audio; }
     RenderSystem* render() const { return services_.render; }
     ContentDb* content() const { return services_.content; }
-    PhysicsWorld& physics() const { return *physics_; }
+    PhysicsWorld& physics() const { return *physics_; }   // the world's own, made with it
     Services& services() { return services_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -116,6 +119,34 @@ public:
     uint32_t nextComponentSerial() { return ++componentSerial_; }
     void sceneOrderChanged() { componentListDirty_ = true; }
 
+protected:
+    explicit World(Services services);
+
+    // --- the systems above core/, in the order the frame and the scene loads call them ---
+    // RunFrame step 1: queued input events become this frame's state.
+    virtual void latchInput() = 0;
+    // RunFrame step 3, each fixed step: the physics step before the fixed-step callbacks, the
+    // contacts that began in it after them.
+    virtual void stepPhysics(float dt) = 0;
+    virtual void deliverContacts() = 0;
+    // RunFrame step 7.
+    virtual void drawFrame() = 0;
+    // LoadScene and LoadSceneNow: the content's scene of that name, or null when there is none;
+    // then, just before it replaces the current scene (the profile is made durable there), its
+    // objects are built.
+    virtual const SceneAsset* findScene(std::string_view name) const = 0;
+    virtual void beforeSceneLoad() = 0;
+    virtual void buildScene(const SceneAsset& scene) = 0;
+    // Instantiate: the copy of a template or of a live object, its created callbacks run.
+    virtual Object& buildCopy(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) = 0;
+    virtual Object& buildCopy(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) = 0;
+
+    // Set once by the derived world's constructor.
+    void setPhysics(PhysicsWorld& physics) { physics_ = &physics; }
+    // Destroys every object, persistent ones too, running their OnDestroy. A derived world calls
+    // it first in its destructor, while the systems those callbacks reach still stand.
+    void destroyAll();
+
 private:
     friend class Object;
     friend class Component;
@@ -153,7 +184,7 @@ private:
     };
 
     Services services_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    PhysicsWorld* physics_ = nullptr;
     Time time_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextCache.h"
+#include "engine/runtime/EngineWorld.h"
 
 #include <spdlog/spdlog.h>
 
@@ -63,7 +64,7 @@ Runtime::Runtime(const RuntimeOptions& o) : options_(o) {
     s.audio = audio_.get();
     s.render = render_.get();
     s.content = content_.get();
-    world_ = std::make_unique<World>(s);
+    world_ = std::make_unique<EngineWorld>(s);
     world_->setDrawing(o.draw);
     RenderSystem* rs = render_.get();
     world_->physics().drawOrderOf = [rs](const Object& obj) { return rs->drawOrderOf(obj); };

@@ -1,7 +1,9 @@
 #include "engine/ui/UiText.h"
 
+#include "engine/core/Object.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/UiElementFields.h"
 
 #include <algorithm>
@@ -17,6 +19,15 @@ void UiText::Describe(TypeBuilder<UiText>& t) {
         .field("alignment", &UiText::alignment)
         .field("bold", &UiText::bold)
         .field("shadow", &UiText::shadow);
+}
+
+bool setText(Object* object, std::string_view text) {
+    if (!object) return false;
+    auto* mesh = object->GetComponent<TextMesh>();
+    auto* ui = object->GetComponent<UiText>();
+    if (mesh) mesh->text = text;
+    if (ui) ui->text = text;
+    return mesh || ui;
 }
 
 void UiText::drawUi(const DrawContext& ctx) {

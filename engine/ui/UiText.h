@@ -4,10 +4,12 @@
 #include "engine/ui/UiElement.h"
 
 #include <string>
+#include <string_view>
 
 namespace tb {
 
 template <class T> class TypeBuilder;
+class Object;
 
 // Screen-space text inside its rectangle.
 class UiText : public UiElement {
@@ -21,5 +23,10 @@ public:
     bool shadow = true;
     void drawUi(const DrawContext& ctx) override;
 };
+
+// The text an object shows, whichever kind it carries: its TextMesh (text in the world) and its
+// UiText (text on the screen) both take `text`. False, and nothing changed, when it has neither or
+// there is no object (a FindAny that found nothing).
+bool setText(Object* object, std::string_view text);
 
 }  // namespace tb

@@ -1,5 +1,9 @@
 #include "ads/AdMediation.h"
 #include "ads/zphAdManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/TextMesh.h"
+#include "engine/runtime/EngineComponents.h"
+#include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,40 @@ TEST_F(AdUnitsTest, AnEarnedRewardForAnotherPlacementPaysNothing) {
     reward().Show([&] { ++paid; }, "");
     mediation->earn("some other placement");
     EXPECT_EQ(paid, 0);
+}
+
+// A screen's payout holds the screen weakly: a video that closes after its scene has gone pays
+// nothing, whether or not a video was ready.
+TEST_F(AdUnitsTest, AScreensPayoutRunsOnItOnlyWhileItIsThere) {
+    registerEngineComponents(TypeRegistry::global());
+    const struct {
+        bool ready;
+        bool goneBeforePaid;
+        int paid;
+    } cases[] = {{false, false, 1}, {true, false, 1}, {true, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("ready " + std::to_string(c.ready) + ", gone " + std::to_string(c.goneBeforePaid));
+        test::TestWorld tw;
+        World& world = tw.start();
+        Object& screen = world.CreateObject("Screen");
+        auto* owner = screen.AddComponent<TextMesh>();
+        mediation->videoReady = c.ready;
+        int paid = 0;
+        reward().ShowFor<TextMesh>(
+            *owner,
+            [&](TextMesh& t) {
+                EXPECT_EQ(&t.gameObject(), world.Find("Screen"));
+                ++paid;
+            },
+            "the test's payout");
+        if (c.goneBeforePaid) {
+            world.Destroy(&screen);
+            tw.frames(1);
+        }
+        earn();
+        earn();
+        EXPECT_EQ(paid, c.paid);
+    }
 }
 
 TEST_F(AdUnitsTest, TheInterstitialShowsOnlyWhenReady) {

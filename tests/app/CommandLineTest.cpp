@@ -44,4 +44,25 @@ TEST(CommandLine, UnknownSceneIsRefusedClearly) {
     EXPECT_NE(r.out.find("no scene"), std::string::npos) << r.out;
 }
 
+// --dev switches developer mode on for the run only: the menu shows the tester's button, and the
+// profile is not told.
+TEST(CommandLine, DevShowsTheTestersButtonsForThisRunOnly) {
+    const struct {
+        const char* flags;
+        const char* active;
+    } cases[] = {{"", "\"active\":false"}, {"--dev", "\"active\":true"}};
+    for (const auto& c : cases) {
+        RunResult r = run(std::string("--headless --memory-profile --scene MainMenu ") + c.flags +
+                          " --control <<'EOF'\n"
+                          "{\"cmd\":\"step\",\"frames\":2}\n"
+                          "{\"cmd\":\"find\",\"object\":\"b_additem\"}\n"
+                          "{\"cmd\":\"pref\",\"key\":\"DevMode\"}\n"
+                          "{\"cmd\":\"quit\"}\n"
+                          "EOF");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.active), std::string::npos) << c.flags << "\n" << r.out;
+        EXPECT_NE(r.out.find("\"value\":0"), std::string::npos) << "never stored\n" << r.out;
+    }
+}
+
 }  // namespace

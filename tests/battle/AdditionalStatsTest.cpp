@@ -2,7 +2,6 @@
 
 #include "battle/AdditionalStats.h"
 #include "battle/WeaponMain.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "tests/battle/WeaponMainFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,40 +9,20 @@
 #include <string>
 
 using namespace tb;
+using tb::test::expectStats;
 using tb::test::WeaponArena;
 
 namespace {
 
 // The statistics of the fixture's W0 once it has started: damage 10, multiplier 1.5, the rest 0;
 // its body weighs 1 with a drag of 0.004.
-struct Raised {
-    float damage = 10, chanceCrit = 0, stunCoeficient = 0, chanceDisarm = 0;
-    float critDamage = 1.5f, lifeSteal = 0, fireDamage = 0;
-    float linearDrag = 0.004f, mass = 1;
-};
+WeaponStats started() { return {.damage = 10, .critDamage = 1.5f, .linearDrag = 0.004f, .mass = 1}; }
 
-Raised statsOf(WeaponArena& a) {
-    WeaponMain& w = a.weapon();
-    auto& body = *a.find("Blade").GetComponent<Rigidbody2D>();
-    return {w.damage,    w.chanceCrit, w.stunCoeficient, w.chanceDisarm, w.critDamage,
-            w.lifeSteal, w.fireDamage, body.linearDrag,  body.mass};
-}
-
-void expectStats(const Raised& got, const Raised& want) {
-    EXPECT_FLOAT_EQ(got.damage, want.damage);
-    EXPECT_FLOAT_EQ(got.chanceCrit, want.chanceCrit);
-    EXPECT_FLOAT_EQ(got.stunCoeficient, want.stunCoeficient);
-    EXPECT_FLOAT_EQ(got.chanceDisarm, want.chanceDisarm);
-    EXPECT_FLOAT_EQ(got.critDamage, want.critDamage);
-    EXPECT_FLOAT_EQ(got.lifeSteal, want.lifeSteal);
-    EXPECT_FLOAT_EQ(got.fireDamage, want.fireDamage);
-    EXPECT_FLOAT_EQ(got.linearDrag, want.linearDrag);
-    EXPECT_FLOAT_EQ(got.mass, want.mass);
-}
+WeaponStats statsOf(WeaponArena& a) { return a.weapon().statistics(); }
 
 TEST(AdditionalStats, RaisesThePlayersWeaponOnceByTheRecordTheFireLevelAndTheSkills) {
     auto with = [](auto change) {
-        Raised r;
+        WeaponStats r = started();
         change(r);
         return r;
     };
@@ -53,33 +32,33 @@ TEST(AdditionalStats, RaisesThePlayersWeaponOnceByTheRecordTheFireLevelAndTheSki
         const char* record;    // under "3"; nullptr writes none
         int fireLevel;         // "f3"
         int critSkill, lifeStealSkill;
-        Raised expected;
+        WeaponStats expected;
     } cases[] = {
-        {"a plain record", "3", "0;0;0;0;0;0;0;0;0", 0, 0, 0, {}},
-        {"a crafted record's bonuses", "3", "0;crafted;7;-3;4;55;10;3;2", 0, 0, 0, with([](Raised& r) {
+        {"a plain record", "3", "0;0;0;0;0;0;0;0;0", 0, 0, 0, started()},
+        {"a crafted record's bonuses", "3", "0;crafted;7;-3;4;55;10;3;2", 0, 0, 0, with([](WeaponStats& r) {
              r.damage = 7, r.chanceCrit = 4, r.stunCoeficient = 0.55f, r.chanceDisarm = 10;
              r.linearDrag = 0.007f, r.mass = 1.2f;
          })},
         {"drag is never below 0.001", "3", "0;0;0;0;0;0;0;-5;0", 0, 0, 0,
-         with([](Raised& r) { r.linearDrag = 0.001f; })},
+         with([](WeaponStats& r) { r.linearDrag = 0.001f; })},
         {"each fire level adds 3", "3", "0;0;0;0;0;0;0;0;0", 2, 0, 0,
-         with([](Raised& r) { r.fireDamage = 6; })},
+         with([](WeaponStats& r) { r.fireDamage = 6; })},
         {"the skills", "3", "0;0;0;0;0;0;0;0;0", 0, 2, 5,
-         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
-        {"everything at once", "3", "0;crafted;2;5;1;20;3;0;-3", 1, 1, 1, with([](Raised& r) {
+         with([](WeaponStats& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+        {"everything at once", "3", "0;crafted;2;5;1;20;3;0;-3", 1, 1, 1, with([](WeaponStats& r) {
              r.damage = 15, r.chanceCrit = 1, r.stunCoeficient = 0.2f, r.chanceDisarm = 3, r.mass = 0.7f;
              r.critDamage = 1.65f, r.lifeSteal = 1, r.fireDamage = 3;
          })},
         // A record that does not read raises nothing of its own, not even its fire level; the
         // skills belong to the player and still count.
         {"eight fields", "3", "0;0;0;5;0;0;0;0", 4, 2, 5,
-         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+         with([](WeaponStats& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
         {"a field that is no number", "3", "0;0;0;x;0;0;0;0;0", 4, 2, 5,
-         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+         with([](WeaponStats& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
         {"an index outside the catalogue", "3", "30;0;0;5;0;0;0;0;0", 4, 2, 5,
-         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+         with([](WeaponStats& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
         {"an equipped key naming no record", "7", nullptr, 4, 2, 5,
-         with([](Raised& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
+         with([](WeaponStats& r) { r.critDamage = 1.8f, r.lifeSteal = 5; })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

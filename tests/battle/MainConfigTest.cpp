@@ -1,9 +1,9 @@
 #include "battle/Controll.h"
 #include "battle/MainConfig.h"
 #include "battle/Stats.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/ui/UiButton.h"
 #include "tests/battle/BattleFixture.h"
 
@@ -46,6 +46,11 @@ TEST(MainConfigStart, HidesTheControlsCountsTheBattleAndArmsThemAtTheStart) {
     b.world().ReloadScene();
     b.frames(1);
     EXPECT_EQ(b.prefs().getInt("numLvlPlayer"), 2) << "one more per battle scene";
+
+    b.prefs().setInt("numLvlPlayer", INT32_MAX);
+    b.world().ReloadScene();
+    b.frames(1);
+    EXPECT_EQ(b.prefs().getInt("numLvlPlayer"), INT32_MAX) << "the count stops at its limit, never wraps";
 }
 
 TEST(MainConfigStart, NoAdsRulesForTheEarlyLevels) {
@@ -57,6 +62,7 @@ TEST(MainConfigStart, NoAdsRulesForTheEarlyLevels) {
         {true, false, "3", 0},  {true, false, "4", 1}, {true, false, "2", 1},
         {false, true, "2", 0},  {false, true, "1", 0}, {false, true, "3", 1},
         {false, false, "3", 1}, {false, true, "", 1},  // a level that is no number changes nothing
+        {false, true, "-2147483648", 0},
     };
     for (const Case& c : cases) {
         BattleWorld b;
@@ -154,6 +160,36 @@ TEST(MainConfigResults, StoryAndSurvivalAndScenesOfNoMode) {
          true,
          0,
          [](PrefStore& p) { EXPECT_EQ(p.getString("StoryLevel"), "x"); }},
+        {"the highest level stays the highest, never wraps",
+         {.story = true},
+         [](PrefStore& p) { p.setString("StoryLevel", "2147483647"); },
+         true,
+         0,
+         [](PrefStore& p) { EXPECT_EQ(p.getString("StoryLevel"), "2147483647"); }},
+        {"a level stored as an integer is read as the number it is, and stored as a text again",
+         {.story = true},
+         [](PrefStore& p) { p.setInt("StoryLevel", 7); },
+         true,
+         0,
+         [](PrefStore& p) { EXPECT_EQ(p.getString("StoryLevel"), "8"); }},
+        {"arena counters at their limit stay there",
+         {.arena = true},
+         [](PrefStore& p) {
+             p.setInt("wins", INT32_MAX);
+             p.setInt("rank", INT32_MAX - 5);
+         },
+         true,
+         0,
+         [](PrefStore& p) {
+             EXPECT_EQ(p.getInt("wins"), INT32_MAX);
+             EXPECT_EQ(p.getInt("rank"), INT32_MAX);
+         }},
+        {"the arena's losses at their limit stay there",
+         {.arena = true},
+         [](PrefStore& p) { p.setInt("lose", INT32_MAX); },
+         false,
+         0,
+         [](PrefStore& p) { EXPECT_EQ(p.getInt("lose"), INT32_MAX); }},
         {"a short survival run keeps the best",
          {.survival = true},
          [](PrefStore& p) { p.setInt("SurvDeath", 5); },

@@ -342,6 +342,7 @@ TEST(StatsRevival, ThePlayerGetsOneStoryOfferWhenTheFirstEnemyIsNearlyBeaten) {
         {true, "1", 16, true, true},      // 16 < 1 × 2 + 15
         {false, "10", 1, true, false},    // outside story levels nobody offers a revive
         {true, "10", 30, false, true},    // the offer is missing: the player still waits at 0
+        {true, "2147483647", 1e6f, true, true},  // the level's bound is 4294967309, never wrapped
     };
     for (const Case& c : cases) {
         StatsOptions o;

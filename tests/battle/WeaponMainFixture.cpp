@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -201,5 +202,17 @@ LogCapture::LogCapture() : previous_(spdlog::default_logger()) {
 }
 
 LogCapture::~LogCapture() { spdlog::set_default_logger(previous_); }
+
+void expectStats(const WeaponStats& got, const WeaponStats& want) {
+    EXPECT_FLOAT_EQ(got.damage, want.damage);
+    EXPECT_FLOAT_EQ(got.chanceDisarm, want.chanceDisarm);
+    EXPECT_FLOAT_EQ(got.chanceCrit, want.chanceCrit);
+    EXPECT_FLOAT_EQ(got.critDamage, want.critDamage);
+    EXPECT_FLOAT_EQ(got.stunCoeficient, want.stunCoeficient);
+    EXPECT_FLOAT_EQ(got.lifeSteal, want.lifeSteal);
+    EXPECT_FLOAT_EQ(got.fireDamage, want.fireDamage);
+    EXPECT_FLOAT_EQ(got.linearDrag, want.linearDrag);
+    EXPECT_FLOAT_EQ(got.mass, want.mass);
+}
 
 }  // namespace tb::test

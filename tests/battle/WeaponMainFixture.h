@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
+#include "profile/WeaponStats.h"
 #include "tests/support/TestContent.h"
 
 #include <glm/vec2.hpp>
@@ -73,6 +74,9 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     Random random_{11};
 };
+
+// Every statistic of `got` equals `want`'s, to a few units in the last place.
+void expectStats(const WeaponStats& got, const WeaponStats& want);
 
 // Collects everything the game logs, down to debug lines, while it lives.
 class LogCapture {

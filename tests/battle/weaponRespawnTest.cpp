@@ -6,6 +6,8 @@
 #include "battle/MainConfig.h"
 #include "battle/WeaponMain.h"
 #include "battle/weaponRespawn.h"
+#include "profile/WeaponCollector.h"
+#include "profile/WeaponRecord.h"
 #include "tests/battle/WeaponMainFixture.h"
 #include "tests/support/GameRuntime.h"
 
@@ -89,10 +91,53 @@ TEST(weaponRespawn, TheEquippedRecordsWeaponLiesAtTheSpawnerRaisedByItsRecord) {
     }
 }
 
+// The items screens show an owned weapon as WeaponRecord::inMatch raises its catalogue entry; the
+// match raises the weapon it creates through the same function, so what a player reads in the
+// details panel is what the weapon does in the fight.
+TEST(weaponRespawn, TheWeaponInTheMatchHasTheStatisticsTheItemsScreensShow) {
+    const struct {
+        const char* record;
+        int fireLevel, critSkill, lifeStealSkill;
+    } cases[] = {
+        {"4;0;0;0;0;0;0;0;0", 0, 0, 0},
+        {"3;crafted;7;-3;4;55;10;-5;2", 2, 1, 3},
+        {"12;0;3;5;1;20;3;7;-4", 5, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        WeaponArena a;
+        a.prefs().setString("items", "2");
+        a.prefs().setInt("lastItem", 2);
+        a.prefs().setString("weapon", "2");
+        a.prefs().setString("2", c.record);
+        a.prefs().setInt("f2", c.fireLevel);
+        a.prefs().setInt("critDamage", c.critSkill);
+        a.prefs().setInt("lifeSteal", c.lifeStealSkill);
+        WeaponArenaOptions o;
+        o.spawner = true;
+        a.start(o);
+        a.frames(3);
+        std::vector<Object*> made = copiesOfCatalogueWeapons(a);
+        ASSERT_EQ(made.size(), 1u);
+        WeaponStats inFight = made[0]->GetComponent<WeaponMain>()->statistics();
+
+        auto* catalogue = WeaponCollector::find(a.world());
+        ASSERT_TRUE(catalogue);
+        auto record = WeaponRecord::tryParse(c.record, catalogue->size());
+        ASSERT_TRUE(record);
+        auto entry = catalogue->entry(record->weapNum);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->weaponName + "(Clone)", made[0]->name());
+        WeaponStats shown =
+            record->inMatch(entry->stats, c.fireLevel, WeaponStats::skillBonus(c.critSkill, c.lifeStealSkill)).stats;
+        shown.critDamage += 1.5f;  // the weapon's own, added when it starts
+        test::expectStats(inFight, shown);
+    }
+}
+
 TEST(weaponRespawn, AStoryLevelsWeaponRewardLiesNextToThePlayerUnderItsMarker) {
     WeaponArena a;
-    WeaponArenaOptions o;
-    o.scene = "3";  // story level 3 hands out catalogue weapons 6 to 15
+    WeaponArenaOptions o{.scene = "3"};  // story level 3 hands out catalogue weapons 6 to 15
     a.start(o);
     a.frames(1);
     a.find("_MainConfig").GetComponent<MainConfig>()->OnWeaponReward();

@@ -1,6 +1,7 @@
 // The shipped "MainMenu" scene, played through the automation protocol as a tester would.
 
 #include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -57,6 +58,8 @@ TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
 // collider found there, and pressing it does not break the game.
 TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     MenuSession s;
+    // A tester's profile: developer mode shows the tester-only buttons as well.
+    s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", 1}});
     s.openMenu();
     std::vector<std::string> paths;
     for (Object* o : s.world().sceneOrder())
@@ -89,6 +92,32 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
         EXPECT_TRUE(hit && &hit->gameObject() == button) << (hit ? hit->gameObject().path() : "nothing");
         s.tap(path);
         s.ok({{"cmd", "step"}, {"frames", 200}});
+    }
+}
+
+// A player's menu: the test weapon button, which hands out weapons for free, is not there to
+// press unless developer mode is on (the profile's switch or --dev).
+TEST(MainMenuScene, TheTestWeaponButtonIsOnlyThereInDeveloperMode) {
+    const struct {
+        int devMode;  // the profile's "DevMode"
+        bool shown;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devMode);
+        MenuSession s;
+        s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", c.devMode}});
+        s.openMenu();
+        s.tap("b_items");
+        auto found = s.send(R"({"cmd":"find","object":"b_additem"})");
+        EXPECT_EQ(found["active"], c.shown) << found.dump();
+        const std::string items = s.world().prefs().getString("items");
+        // A tap where the button stands when shown.
+        Camera* cam = Camera::main();
+        ASSERT_TRUE(cam);
+        glm::vec2 at = cam->worldToScreen(s.world().FindAny("b_additem")->position());
+        s.ok({{"cmd", "tap"}, {"x", at.x}, {"y", at.y}});
+        s.ok({{"cmd", "step"}, {"frames", 2}});
+        EXPECT_EQ(s.world().prefs().getString("items") != items, c.shown) << "a new weapon record";
     }
 }
 

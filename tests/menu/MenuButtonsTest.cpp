@@ -97,7 +97,12 @@ TEST(MenuButtons, EveryButtonDoesWhatItsRowSays) {
         {"b_insta", nullptr, [](MenuWorld& m) { EXPECT_EQ(m.menu().instaRew > 0, true); }},
         {"b_playMultiplayer", nullptr,
          [](MenuWorld& m) { EXPECT_EQ(m.world().sceneName().substr(1), "multiplayer1v1"); }},
-        {"b_additem", nullptr,
+        // A tester's button: shown once developer mode is switched on (as a settings panel would).
+        {"b_additem",
+         [](MenuWorld& m) {
+             m.prefs().setInt("DevMode", 1);
+             m.menu().ShowDeveloperButtons();
+         },
          [](MenuWorld& m) {
              EXPECT_EQ(m.prefs().getString("items"), "3;4;5");
              int entry = std::stoi(m.prefs().getString("5"));

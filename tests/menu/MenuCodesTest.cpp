@@ -1,7 +1,7 @@
 #include "menu/Menu.h"
 
-#include "engine/content/ContentCheck.h"
 #include "engine/content/ContentDb.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/ui/UiInputField.h"
 #include "tests/menu/MenuFixture.h"
 

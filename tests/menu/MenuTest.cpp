@@ -221,22 +221,32 @@ TEST(MenuArena, AModeOfNoSceneFallsBackToTheOneOnOneArena) {
 }
 
 TEST(MenuBonus, TheFollowBonusPaysAboutTwoSecondsLaterOnceAndIsLostWhenTheMenuIsLeft) {
-    {
+    const struct {
+        int gold, gem;            // before
+        int goldAfter, gemAfter;  // after the bonus of 3000 and 40
+    } cases[] = {
+        {10, 0, 3010, 40},
+        // Money near the 32-bit limit stops there instead of wrapping into the negative.
+        {2147483000, 2147483640, 2147483647, 2147483647},
+    };
+    for (const auto& c : cases) {
         MenuWorld m;
         m.prefs().setInt("firstStart", 1);
-        m.prefs().setInt("gold", 10);
+        m.prefs().setInt("gold", c.gold);
+        m.prefs().setInt("gem", c.gem);
         m.start();
         m.frames(1);
         m.tap("b_insta");
         EXPECT_EQ(m.prefs().getInt("instag"), 1);
         EXPECT_FALSE(m.exists("b_insta"));
         m.frames(100);  // 1.7 s
-        EXPECT_EQ(m.prefs().getInt("gold"), 10);
+        EXPECT_EQ(m.prefs().getInt("gold"), c.gold);
         m.frames(30);
-        EXPECT_EQ(m.prefs().getInt("gold"), 3010);
-        EXPECT_EQ(m.prefs().getInt("gem"), 40);
+        EXPECT_EQ(m.prefs().getInt("gold"), c.goldAfter);
+        EXPECT_EQ(m.prefs().getInt("gem"), c.gemAfter);
+        EXPECT_EQ(textOf(m, "t_gold"), std::to_string(c.goldAfter));
         m.frames(300);
-        EXPECT_EQ(m.prefs().getInt("gold"), 3010) << "once";
+        EXPECT_EQ(m.prefs().getInt("gold"), c.goldAfter) << "once";
     }
     {
         MenuWorld m;

@@ -1,6 +1,6 @@
-#include "engine/content/ContentCheck.h"
-#include "game/GameComponents.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/GameComponents.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>

@@ -73,7 +73,7 @@ TEST(SetBotStoryMode, ReadsTheStoryLevelAndStartsTheBot) {
     const struct {
         const char* level;
         int strength;
-    } cases[] = {{"18", 2}, {"30", 14}, {"", -16}};
+    } cases[] = {{"18", 2}, {"30", 14}, {"", -16}, {"-2147483648", INT32_MIN}};  // saturated, never wrapped
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         BotWorld bw;

@@ -166,13 +166,13 @@ TEST(Simulate, PrintsOneJsonSummaryOfTheBattles) {
 }
 
 TEST(Simulate, AQuotedProfileValueIsStoredAsText) {
-    // A story victory reads "StoryLevel" as the text the game writes; stored as a number it is not
-    // a level the match can raise.
+    // A story victory reads "StoryLevel" as the text the game writes, quotes taken off (a text
+    // "\"18\"" would be no level), and an integer left by a tool as the number it is.
     SimContent c;
     struct Case {
         const char* key;
         bool readAsLevel;
-    } cases[] = {{R"('StoryLevel="18"')", true}, {"StoryLevel=18", false}};
+    } cases[] = {{R"('StoryLevel="18"')", true}, {"StoryLevel=18", true}, {"StoryLevel=abc", false}};
     for (const Case& k : cases) {
         RunResult r = tb::test::runGame("simulate " + c.content() +
                                         " --scene StoryWin --battles 1 --profile-key " + k.key);

@@ -1,10 +1,12 @@
 #include "profile/SkinCollector.h"
 
-#include "engine/content/ContentCheck.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "profile/ProfileKeys.h"
+
+#include "engine/runtime/ContentCheck.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +129,7 @@ TEST(SkinCollector, DressingPutsEachPartsSpriteOnEveryRendererUnderIt) {
 
 TEST(SkinCollector, OwnershipIsTheFlagEqualToOneUnderAKeyWithoutLeadingZeros) {
     const std::pair<int, const char*> keys[] = {{0, "s0"}, {7, "s7"}, {10, "s10"}, {15, "s15"}};
-    for (auto [index, key] : keys) EXPECT_EQ(SkinCollector::ownedKey(index), key);
+    for (auto [index, name] : keys) EXPECT_EQ(key::skinOwned(index).name(), name);
 
     struct Case {
         std::optional<int> stored;

@@ -2,7 +2,6 @@
 
 #include "battle/WeaponMain.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -12,6 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 #include "profile/WeaponCollector.h"
@@ -59,6 +59,22 @@ protected:
     WeaponCollector* catalogue = nullptr;
     std::vector<Object*> weapons;
 };
+
+// The screens read an entry without making it in the scene: the same name, numbers and picture
+// as a copy has before it starts.
+TEST_F(ShippedCatalogue, AnEntryReadsAsACopyOfItBeforeItStarts) {
+    for (int i = 0; i < catalogue->size(); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        auto entry = catalogue->entry(i);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->weaponName, stats(i).weaponName);
+        EXPECT_EQ(entry->stats, stats(i).statistics());
+        EXPECT_EQ(entry->picture, weapons[static_cast<size_t>(i)]->findChild("weap2")->GetComponent<SpriteRenderer>()->sprite);
+        EXPECT_EQ(catalogue->entry(i)->stats, entry->stats) << "read again";
+    }
+    EXPECT_FALSE(catalogue->entry(-1));
+    EXPECT_FALSE(catalogue->entry(catalogue->size()));
+}
 
 TEST_F(ShippedCatalogue, EveryEntryHasTheWeaponLayout) {
     EXPECT_GE(catalogue->size(), 32);

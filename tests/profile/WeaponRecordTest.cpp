@@ -71,18 +71,24 @@ TEST(WeaponRecord, RefusesTextThatIsNoRecord) {
     }
 }
 
+// The statistics the record's bonuses touch, in the order of the table rows below.
+WeaponStats stats(float damage, float crit, float stun, float disarm, float drag, float mass) {
+    return {.damage = damage, .chanceDisarm = disarm, .chanceCrit = crit, .stunCoeficient = stun,
+            .linearDrag = drag, .mass = mass};
+}
+
 TEST(WeaponRecord, BonusesRaiseTheCatalogueStatistics) {
-    const WeaponStats base{10, 5, 1, 3, 0.003f, 0.8f};
+    const WeaponStats base = stats(10, 5, 1, 3, 0.003f, 0.8f);
     const struct {
         const char* text;
         WeaponStats expected;
     } cases[] = {
-        {"1;0;0;0;0;0;0;0;0", {10, 5, 1, 3, 0.003f, 0.8f}},
-        {"1;0;0;-5;4;15;10;2;3", {5, 9, 1.15f, 13, 0.005f, 1.1f}},
+        {"1;0;0;0;0;0;0;0;0", stats(10, 5, 1, 3, 0.003f, 0.8f)},
+        {"1;0;0;-5;4;15;10;2;3", stats(5, 9, 1.15f, 13, 0.005f, 1.1f)},
         // Drag is floored at 0.001: -5 thousandths on 0.003 does not give -0.002.
-        {"1;0;0;0;0;0;0;-5;0", {10, 5, 1, 3, 0.001f, 0.8f}},
-        {"1;0;0;0;0;0;0;-2;0", {10, 5, 1, 3, 0.001f, 0.8f}},
-        {"1;crafted;9;20;10;109;10;0;9", {30, 15, 2.09f, 13, 0.003f, 1.7f}},
+        {"1;0;0;0;0;0;0;-5;0", stats(10, 5, 1, 3, 0.001f, 0.8f)},
+        {"1;0;0;0;0;0;0;-2;0", stats(10, 5, 1, 3, 0.001f, 0.8f)},
+        {"1;crafted;9;20;10;109;10;0;9", stats(30, 15, 2.09f, 13, 0.003f, 1.7f)},
     };
     for (auto& c : cases) {
         auto r = WeaponRecord::tryParse(c.text, kCatalogue);
@@ -97,22 +103,68 @@ TEST(WeaponRecord, BonusesRaiseTheCatalogueStatistics) {
     }
 }
 
+// An owned weapon as a match has it and as the details panel shows it: the record's bonuses, 3
+// fire damage per fire level and the skills, plus the panel's own fire and weight formulas.
+TEST(WeaponRecord, InMatchRaisesByRecordFireLevelAndSkillsAndGivesThePanelsFormulas) {
+    WeaponStats entry = stats(10, 5, 1, 3, 0.003f, 0.8f);
+    entry.critDamage = 0.5f;
+    entry.lifeSteal = 2;
+    entry.fireDamage = 4;
+    const struct {
+        const char* record;
+        int fireLevel, critSkill, lifeSkill;
+        float damage, fire, critDamage, lifeSteal, drag, mass;
+        float fireShown, weightShown;
+    } cases[] = {
+        {"1;0;0;0;0;0;0;0;0", 0, 0, 0, 10, 4, 0.5f, 2, 0.003f, 0.8f, 7, 8},
+        // The panel's fire: 4 + 2 + 1, then 3 + 1 + 0 for one level and 6 + 3 + 1 for two.
+        {"1;0;1;0;0;0;0;0;0", 1, 0, 0, 10, 7, 0.5f, 2, 0.003f, 0.8f, 11, 8},
+        {"1;0;2;0;0;0;0;0;0", 2, 0, 0, 10, 10, 0.5f, 2, 0.003f, 0.8f, 17, 8},
+        {"1;crafted;7;-3;4;55;10;-5;3", 0, 2, 3, 7, 4, 0.8f, 5, 0.001f, 1.1f, 7, 11},
+        // A fire level near the 32-bit limit is summed in 64 bits, never wrapped.
+        {"1;0;0;0;0;0;0;0;0", INT32_MAX, 0, 0, 10, 6442450941.f, 0.5f, 2, 0.003f, 0.8f, 11274289153.f, 8},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        auto r = WeaponRecord::tryParse(c.record, kCatalogue);
+        ASSERT_TRUE(r);
+        WeaponRecord::InMatch m = r->inMatch(entry, c.fireLevel, WeaponStats::skillBonus(c.critSkill, c.lifeSkill));
+        EXPECT_FLOAT_EQ(m.stats.damage, c.damage);
+        EXPECT_FLOAT_EQ(m.stats.fireDamage, c.fire);
+        EXPECT_FLOAT_EQ(m.stats.critDamage, c.critDamage);
+        EXPECT_FLOAT_EQ(m.stats.lifeSteal, c.lifeSteal);
+        EXPECT_NEAR(m.stats.linearDrag, c.drag, 1e-6);
+        EXPECT_FLOAT_EQ(m.stats.mass, c.mass);
+        EXPECT_FLOAT_EQ(m.fireShown, c.fireShown);
+        EXPECT_FLOAT_EQ(m.weightShown, c.weightShown);
+        // The rest of the record's sums are those applyTo gives.
+        WeaponStats applied = r->applyTo(entry);
+        EXPECT_FLOAT_EQ(m.stats.chanceCrit, applied.chanceCrit);
+        EXPECT_FLOAT_EQ(m.stats.stunCoeficient, applied.stunCoeficient);
+        EXPECT_FLOAT_EQ(m.stats.chanceDisarm, applied.chanceDisarm);
+    }
+}
+
+// A change is written in the record's layout, as the rune upgrade's kinds are.
 TEST(WeaponRecord, UpgradeSumsFieldsAndKeepsIndexAndOrigin) {
     const struct {
         const char* before;
-        WeaponUpgrade added;
+        const char* change;
         const char* after;
     } cases[] = {
-        {"23;crafted;7;-3;4;55;10;0;2", {1, 5, 0, 0, 0, 0, 0}, "23;crafted;8;2;4;55;10;0;2"},
-        {"23;crafted;8;2;4;55;10;0;2", {3, -12, 2, 15, 1, -5, 1}, "23;crafted;11;-10;6;70;11;-5;3"},
-        {"5;0;0;0;0;0;0;0;0", {1, 0, 0, 15, 0, 0, 0}, "5;0;1;0;0;15;0;0;0"},
+        {"23;crafted;7;-3;4;55;10;0;2", "0;0;1;5;0;0;0;0;0", "23;crafted;8;2;4;55;10;0;2"},
+        {"23;crafted;8;2;4;55;10;0;2", "0;0;3;-12;2;15;1;-5;1", "23;crafted;11;-10;6;70;11;-5;3"},
+        {"5;0;0;0;0;0;0;0;0", "0;0;1;0;0;15;0;0;0", "5;0;1;0;0;15;0;0;0"},
+        // The change's own index and origin play no part.
+        {"5;0;0;0;0;0;0;0;0", "9;crafted;1;0;2;0;0;0;0", "5;0;1;0;2;0;0;0;0"},
         // The bonus fields are single-precision sums: past 2^24 they round as a float does.
-        {"5;0;0;16777216;0;0;0;0;0", {0, 1, 0, 0, 0, 0, 0}, "5;0;0;16777216;0;0;0;0;0"},
+        {"5;0;0;16777216;0;0;0;0;0", "0;0;0;1;0;0;0;0;0", "5;0;0;16777216;0;0;0;0;0"},
     };
     for (auto& c : cases) {
         auto r = WeaponRecord::tryParse(c.before, kCatalogue);
-        ASSERT_TRUE(r) << c.before;
-        std::string after = r->upgradedText(c.added);
+        auto change = WeaponRecord::tryParse(c.change, kCatalogue);
+        ASSERT_TRUE(r && change) << c.before << " + " << c.change;
+        std::string after = r->upgradedText(*change);
         EXPECT_EQ(after, c.after) << c.before;
         // Whole numbers print without a decimal point, so the result reads as a record again.
         EXPECT_TRUE(WeaponRecord::tryParse(after, kCatalogue)) << after;
@@ -123,7 +175,8 @@ TEST(WeaponRecord, CraftedStaysCraftedThroughEveryUpgrade) {
     auto r = WeaponRecord::tryParse("23;crafted;7;-3;4;55;10;0;2", kCatalogue);
     ASSERT_TRUE(r);
     for (int i = 0; i < 5; ++i) {
-        r = WeaponRecord::tryParse(r->upgradedText({1, 1, 1, 1, 1, 1, 1}), kCatalogue);
+        r = WeaponRecord::tryParse(r->upgradedText(*WeaponRecord::tryParse("0;0;1;1;1;1;1;1;1", kCatalogue)),
+                                   kCatalogue);
         ASSERT_TRUE(r) << i;
         EXPECT_TRUE(r->crafted()) << i;
         EXPECT_EQ(r->origin, "crafted");

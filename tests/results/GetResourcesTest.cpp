@@ -35,7 +35,7 @@ Observed observe(RewardWorld& w, const std::function<void(GetResources&)>& pay, 
     for (int i = 0; i < draws; ++i) {
         std::map<std::string, int> before;
         for (const GetResources::Row& row : GetResources::rows())
-            before[std::string(row.key)] = w.prefs().getInt(row.key);
+            before[std::string(row.key.name)] = w.prefs().getInt(row.key.name);
         pay(w.panel());
         for (auto& [key, was] : before) {
             int paid = w.prefs().getInt(key) - was;
@@ -65,6 +65,11 @@ TEST(GetResourcesPayouts, EveryAmountStaysInItsRangeAndSmallRangesReachBothEnds)
          with(with({{"gold", {1100, 2200}}, {"gem", {3, 6}}}, kCraft, {6, 12}), kRunes, {0, 2})},
         {"story level 5 lost", "5", [](GetResources& p) { p.StoryModeResDefeat(); },
          with({{"gold", {375, 750}}}, kCraft, {3, 6})},
+        // A hand-edited level at the 32-bit limit: bounds far below 0 pay no gold and no gems.
+        {"story won at level -2147483648", "-2147483648", [](GetResources& p) { p.StoryModeRes(); },
+         with(with({}, kCraft, {6, 12}), kRunes, {0, 2})},
+        {"story lost at level -2147483648", "-2147483648", [](GetResources& p) { p.StoryModeResDefeat(); },
+         with({}, kCraft, {3, 6})},
         {"arena won", "", [](GetResources& p) { p.MultiplayerModeRes(1); },
          with(with({{"gold", {400, 800}}, {"gem", {0, 1}}}, kCraft, {4, 9}), kRunes, {0, 1})},
         {"arena lost: no gems, no runes", "", [](GetResources& p) { p.MultiplayerModeRes(2); },
@@ -87,7 +92,7 @@ TEST(GetResourcesPayouts, EveryAmountStaysInItsRangeAndSmallRangesReachBothEnds)
         w.start();
         Observed seen = observe(w, c.pay, 400);
         for (const GetResources::Row& row : GetResources::rows()) {
-            std::string key(row.key);
+            std::string key(row.key.name);
             Range r = c.expect.count(key) ? c.expect.at(key) : Range{0, 0};
             EXPECT_GE(seen.min[key], r.lo) << key;
             EXPECT_LE(seen.max[key], r.hi) << key;

@@ -1,4 +1,4 @@
-#include "engine/content/ContentCheck.h"
+#include "engine/runtime/ContentCheck.h"
 #include "tests/results/RewardFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "retention/translateLanguages.h"
 
-#include "engine/content/ContentCheck.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/UiButton.h"

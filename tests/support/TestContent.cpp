@@ -1,7 +1,8 @@
 #include "tests/support/TestContent.h"
 
-#include "game/GameComponents.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/runtime/EngineWorld.h"
+#include "game/GameComponents.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -38,7 +39,7 @@ World& TestWorld::start() {
     Services s;
     s.content = content.get();
     s.input = &input;
-    world = std::make_unique<World>(s);
+    world = std::make_unique<EngineWorld>(s);
     return *world;
 }
 

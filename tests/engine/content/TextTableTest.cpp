@@ -1,4 +1,5 @@
 #include "engine/content/TextTable.h"
+#include "engine/runtime/EngineWorld.h"
 
 #include "tests/support/ScopedLanguage.h"
 #include "tests/support/TestContent.h"
@@ -85,7 +86,7 @@ TEST(TextTable, LocalTextGivesTheRussianFormOnlyInRussian) {
         EXPECT_EQ(c.shown(), c.expected) << c.language;
     }
     // A world with no content (a bare test world) reads English.
-    World bare{Services{}};
+    EngineWorld bare{Services{}};
     test::ScopedLanguage language("Russian");
     EXPECT_EQ(localText(bare, "FIGHT!"), "FIGHT!");
 }

@@ -1,4 +1,3 @@
-#include "engine/runtime/EngineComponents.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
@@ -6,6 +5,8 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextMesh.h"
+#include "engine/runtime/EngineComponents.h"
+#include "engine/runtime/EngineWorld.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ Extent drawnExtent(const std::string& text, float characterSize, float maxWidth)
     auto device = makeOffscreenRenderDevice(640, 160);
     SpriteLibrary sprites(*device, test::contentDir() + "/sprites");
     TextCache cache(*device, test::contentDir() + "/fonts");
-    World world{Services{}};
+    EngineWorld world{Services{}};
     TextMesh* mesh = world.CreateObject("label").AddComponent<TextMesh>();
     mesh->text = text;
     mesh->characterSize = characterSize;

@@ -1,4 +1,4 @@
-#include "engine/content/ContentCheck.h"
+#include "engine/runtime/ContentCheck.h"
 
 #include "engine/content/ContentDb.h"
 #include "engine/content/FieldOrigins.h"
@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/runtime/EngineWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,7 +33,7 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     Services s;
     s.content = &db;
     for (auto& name : db.sceneNames()) {
-        World w(s);
+        EngineWorld w(s);
         const SceneAsset* scene = db.scene(name);
         FieldOrigins origins;
         ObjectBuilder(w, &problems, false).recordOrigins(&origins).buildScene(*scene);
@@ -43,7 +44,7 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     auto device = makeNullRenderDevice(64, 64);
     SpriteLibrary(*device, db.dir("sprites")).checkAll(problems);
     for (const TemplateAsset* t : db.templates()) {
-        World w(s);
+        EngineWorld w(s);
         FieldOrigins origins;
         ObjectBuilder(w, &problems, false).recordOrigins(&origins).instantiate(*t, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
         for (auto& rule : objectRules()) rule(w, origins, problems);

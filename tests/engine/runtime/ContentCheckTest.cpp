@@ -1,4 +1,4 @@
-#include "engine/content/ContentCheck.h"
+#include "engine/runtime/ContentCheck.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/GameComponents.h"
 #include "tests/support/TestContent.h"
