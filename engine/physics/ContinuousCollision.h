@@ -27,20 +27,22 @@ ShapeExtent measureShapes(const b2Body& body);
 float thinnestWidth(const b2Fixture& fixture);
 
 // Box2D's continuous collision (time of impact) is what keeps a fast weapon from passing
-// through a limb or a wall between two steps, but it costs more than the rest of a brawl's step
-// together when every weapon asks for it all the time. Before each step this decides which
-// bodies need it in that step, and whether the world needs it at all.
+// through a limb or a wall between two steps, but it is costly when every weapon asks for it all
+// the time. Before each step this decides which bodies need it in that step, and whether the
+// world needs it at all.
 //
-// A body needs it when it may move, relative to something it could meet, deeper into that thing
-// than kSafeShare of both their thicknesses together: past half of them, discrete collision
-// would push it out on the far side. The step's motion is bounded by the velocity now at the
-// body's fastest point (speed plus spin times reach), plus the same of every body it is jointed
-// to (a rope can yank a weapon up to its holder's speed within the step). The share below half
-// covers what a step adds beyond that (a hit from something fast makes that thing the fastest
-// other body, which counts in full).
+// A body may pass through something when, within one step, it moves relative to that thing
+// deeper into it than half of both their thinnest widths together: discrete collision would then
+// push it out on the far side. The relative motion is bounded by the largest difference of the
+// two bodies' reachable velocities (each body's own, and each moving joint partner's: a rope can
+// yank a weapon up to its holder's speed within the step, not beyond), plus both spins times
+// their reach, times the step. A `bulletWhenFast` body is a bullet in a step when that bound
+// exceeds kSafeShare of both widths for any moving body near enough to meet it; the margin below
+// half is for what the solver adds within the step.
 //
-// Dynamic bodies always sweep against walls while the world's continuous collision is on; it
-// is switched off for the steps in which nothing moves fast enough to cross any wall.
+// Box2D sweeps every dynamic body against static shapes whenever the world's continuous
+// collision is on; it is switched off for the steps in which no bullet is needed and no body near
+// a static shape moves fast enough to cross it.
 class ContinuousCollision {
 public:
     static constexpr float kSafeShare = 0.4f;
