@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
 
@@ -261,6 +262,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
 int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
+    if (!o.profileCommand.empty()) return runProfileCommand(o);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
     if (o.simulate) {
