@@ -43,6 +43,7 @@
 #include "menu/weaponUpgradePanel.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
+#include "opponents/BrawlSpawner.h"
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
@@ -117,6 +118,7 @@ void registerGameComponents(TypeRegistry& r) {
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
+    r.add<BrawlSpawner>("BrawlSpawner");
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");
     r.add<SetBotSurvival>("SetBotSurvival");
