@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
 
@@ -260,6 +261,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
 int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
+    if (!o.profileCommand.empty()) return runProfileCommand(o);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
     if (o.simulate) {
