@@ -94,7 +94,8 @@ void Spin::DoSpin() {
     timer2 = 0;
     freeOffered_ = false;
     if (Object* p = plane()) {
-        p->setLocalPosition(kPlaneRest);
+        // Its depth is the scene's: it keeps the plane in front of the free-spin button for touches.
+        p->setLocalPosition({kPlaneRest.x, kPlaneRest.y, p->localPosition().z});
         p->setPosition(p->position() + p->right() * kAsideForSpin);
     }
     showFreeButton(false);
@@ -135,14 +136,16 @@ void Spin::Update() {
 void Spin::showCountdown() {
     Object* text = countdown.get();
     if (!text) return;
-    int64_t seconds = 0;
+    // Nothing to count down to while the free spin is there.
+    int64_t seconds = -1;
     if (!freeOffered_) {
         const int64_t ms = Clock::millisecondsBetween(world().clock().now(), freeSpinFrom());
         seconds = ms > 0 ? (ms + 999) / 1000 : 0;  // never below zero, whatever the clock did
     }
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    setText(text, localText(world(), "FREE SPIN IN {}", fmt::format("{}:{:02}", seconds / 60, seconds % 60)));
+    setText(text, seconds < 0 ? std::string()
+                              : localText(world(), "FREE SPIN IN {}", fmt::format("{}:{:02}", seconds / 60, seconds % 60)));
 }
 
 int Spin::drawPrize() {

@@ -6,7 +6,7 @@
 #include "engine/platform/Clock.h"
 #include "profile/ProfileKeys.h"
 
-#include <glm/vec3.hpp>
+#include <glm/vec2.hpp>
 
 #include <optional>
 #include <span>
@@ -40,8 +40,8 @@ public:
 
     static constexpr float kSpinSeconds = 2.5f;
     static constexpr float kDegreesPerSecond = 1500;
-    // Where "spinCostPlane" rests on the page (its local position), covering "b_freeSpin".
-    static constexpr glm::vec3 kPlaneRest{0, -2.2f, 0};
+    // Where "spinCostPlane" rests (its local x and y; its depth stays the scene's), covering "b_freeSpin".
+    static constexpr glm::vec2 kPlaneRest{0, -2.2f};
     static constexpr float kAsideForFree = 9999, kAsideForSpin = 999;
     static constexpr double kFreeSpinEveryHours = 1;
     static constexpr float kEffectSeconds = 3;  // how long EffectSpin's copy lives
@@ -76,7 +76,7 @@ private:
     void showFreeButton(bool on);
 
     bool freeOffered_ = false;  // the cost plane is aside because the free spin is allowed
-    int64_t shownSeconds_ = -1; // what the countdown shows, so it is written when it changes
+    int64_t shownSeconds_ = -2; // what the countdown shows (-1: nothing), so it is written when it changes
 };
 
 }  // namespace tb

@@ -121,11 +121,11 @@ void dailyRewardOnButton::checkObjects(World& world, const FieldOrigins& origins
     auto report = [&](const dailyRewardOnButton& offer, std::string_view field, const std::string& message) {
         const FieldOrigins::Origin* at = field.empty() ? nullptr : origins.find(offer, field);
         std::string file = at ? at->file : "", pointer = at ? at->pointer : "";
-        // A field that keeps its default has no place of its own: the component written around the
-        // offer's other fields is where to add it.
+        // A field that keeps its default has no place of its own: the component (or the overrides)
+        // holding the offer's other fields is where to add it.
         for (const char* other : {"priceGems", "chestType", "prefsName", "ChestOpen", "chestAmount"}) {
             if (at) break;
-            if ((at = origins.find(offer, other))) file = at->file, pointer = at->writer;
+            if ((at = origins.find(offer, other))) file = at->file, pointer = at->pointer.substr(0, at->pointer.rfind('/'));
         }
         ContentProblem p{file, pointer, "\"" + offer.gameObject().path() + "\": " + message};
         if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(std::move(p));

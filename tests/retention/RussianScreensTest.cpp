@@ -35,8 +35,9 @@ std::string englishOnScreen(World& w) {
     return found;
 }
 
-// A Russian player's first session: the menu with a typed code, a story battle from its countdown
-// to its result screen, an arena win and a survival run's end.
+// A Russian player's first session: the menu with a typed code, the prize wheel, the next day's
+// payout and calendar, a story battle from its countdown to its result screen, an arena win and a
+// survival run's end.
 TEST(RussianScreens, EveryScreenAPlayerMeetsReadsRussian) {
     test::ScopedLanguage language("Russian");
     test::ProtocolSession game;
@@ -55,6 +56,15 @@ TEST(RussianScreens, EveryScreenAPlayerMeetsReadsRussian) {
           R"({"cmd":"step","frames":2})",
           R"({"cmd":"set","object":"InputField2","component":"UiInputField","field":"text","value":"warmcap61"})",
           R"({"cmd":"step","frames":2})"}},
+        {"the prize wheel after a free spin: the prize and the countdown",
+         {R"({"cmd":"set","object":"Menu","component":"Transform","field":"position","value":[400,0,0]})",
+          R"({"cmd":"step","frames":2})", R"({"cmd":"tap","object":"b_freeSpin"})", R"({"cmd":"step","frames":320})"}},
+        {"the daily payout and the calendar of a later day",
+         {R"({"cmd":"clock","set":"2031-05-05T10:00:00"})", R"({"cmd":"load","scene":"MainMenu"})", R"({"cmd":"step","frames":2})",
+          R"({"cmd":"clock","set":"2031-05-06T10:00:00"})", R"({"cmd":"load","scene":"MainMenu"})", R"({"cmd":"step","frames":2})"}},
+        {"the calendar's bundle",
+         {R"({"cmd":"tap","object":"DailyReward/b_destroyParent2"})", R"({"cmd":"step","frames":2})",
+          R"({"cmd":"tap","object":"b_getRewards"})", R"({"cmd":"step","frames":2})"}},
         {"a story battle's last countdown word", {R"({"cmd":"load","scene":"1"})", R"({"cmd":"step","frames":150})"}},
         {"the pause panel", {R"({"cmd":"tap","object":"ButtonPause"})", R"({"cmd":"step","frames":2})"}},
         {"the story victory",
