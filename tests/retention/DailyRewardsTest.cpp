@@ -9,6 +9,8 @@
 #include "retention/weeklyReward.h"
 #include "tests/retention/MenuVisits.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RunGame.h"
+#include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,37 @@ TEST(DailyRewards, EachStepOfTheCalendarPaysItsReward) {
     }
 }
 
+// Days edited by hand (a day of the month the game never writes, a text) pay nothing on the day
+// they are found, are mended to it, and pay once on the next day; nothing crashes.
+TEST(DailyRewards, AHandEditedDayPaysNothingTwice) {
+    const struct {
+        const char* key;
+        int value;
+        const char* text;  // stored instead of the value when set
+    } cases[] = {{"dailyRew5", 99, nullptr}, {"dailyRew5", -1, nullptr}, {"dailyRew5", 0, "abc"},
+                 {"weekDay4", 40, nullptr},  {"weekDay4", -7, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + (c.text ? c.text : std::to_string(c.value)));
+        const bool payout = std::string(c.key) == "dailyRew5";
+        test::MenuVisits menu;
+        menu.firstVisit({2026, 12, 1, 10});
+        menu.visit({2026, 12, 2, 10});  // both panels of the day given
+        menu.closeDayPanels();
+        if (c.text) menu.prefs().setString(c.key, c.text);
+        else menu.prefs().setInt(c.key, c.value);
+        const int gold = menu.prefs().getInt("gold");
+        test::LogCapture log;
+        menu.visit({2026, 12, 2, 18});
+        EXPECT_FALSE(menu.exists(payout ? "DailyReward" : "WeekReward"));
+        EXPECT_EQ(menu.prefs().getInt("gold"), gold);
+        EXPECT_EQ(menu.prefs().getInt(c.key), 2);
+        EXPECT_EQ(log.lines("no day of the month"), 1) << log.text();
+        menu.visit({2026, 12, 3, 10});
+        EXPECT_TRUE(menu.exists(payout ? "DailyReward" : "WeekReward"));
+        EXPECT_EQ(menu.prefs().getInt("dayNum2"), 2) << "the calendar moved on once a day";
+    }
+}
+
 // The payout's own "×2" button pays its bundle once more and closes it; so does the copy the
 // calendar made. Each pays the amounts it shows, nothing else.
 TEST(DailyRewards, TheDoubleUpPaysThePanelItsButtonIsOn) {
@@ -163,6 +196,35 @@ TEST(DailyRewards, TheDoubleUpPaysThePanelItsButtonIsOn) {
         EXPECT_EQ(menu.prefs().getInt("gem"), gem + gemGet);
         EXPECT_EQ(menu.prefs().getInt("wood"), wood + woodGet);
         EXPECT_EQ(menu.world().FindAny("t_gold")->GetComponent<TextMesh>()->text, std::to_string(gold + goldGet));
+    }
+}
+
+// The same rules with the game started as a player's shell starts it, its clock set by --clock,
+// the profile in a file between the runs.
+TEST(DailyRewards, TheClockOptionSetsTheDayOfEachRun) {
+    test::TempDir dir;
+    const std::string profile = dir.file("profile.db");
+    const struct {
+        const char* clock;
+        bool paid;
+        int dailyRew5, dayNum2;
+    } runs[] = {
+        {"2026-12-22T10:00:00", true, 22, 0},  {"2026-12-22T23:00:00", false, 22, 0},
+        {"2026-12-23T08:00:00", true, 23, 1},  {"2026-12-21T08:00:00", false, 23, 1},
+        {"2027-01-23T08:00:00", false, 23, 1}, {"2027-01-24T08:00:00", true, 24, 2},
+    };
+    int gold = 2000;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.clock);
+        test::RunResult run = test::runGame(std::string("--headless --scene MainMenu --frames 3 --profile ") + profile +
+                                            " --clock " + r.clock);
+        ASSERT_EQ(run.status, 0) << run.out;
+        auto prefs = PrefStore::open(profile);
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->getInt("gold") > gold, r.paid);
+        EXPECT_EQ(prefs->getInt("dailyRew5"), r.dailyRew5);
+        EXPECT_EQ(prefs->getInt("dayNum2"), r.dayNum2);
+        gold = prefs->getInt("gold");
     }
 }
 
