@@ -93,7 +93,9 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     for (const std::string& path : paths) names.insert(s.world().FindAny(path)->name());
     const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buySkin", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_craftListL", "b_craftListR", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_useSkin", "b_weapons",
                                          // the calendar's own, which weeklyReward handles
-                                         "b_getRewards"};
+                                         "b_getRewards",
+                                         // a recipe the resources of two daily payouts can pay for
+                                         "b_craftItem"};
     EXPECT_EQ(names, table);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
