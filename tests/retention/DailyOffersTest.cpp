@@ -61,8 +61,8 @@ TEST(DailyOffers, FreeOnceADayOrForGemsEachOpensItsChest) {
         {"dailyResourceChest", true, 0, 0, 1, 85, false},
         {"dailyRunesChest", true, 0, 0, 2, 5, false},
         {"dailyGemChest", true, 0, 0, 3, 15, false},
-        {"dailyWeaponChest", false, 60, 0, -2, 21, true},
-        {"dailyWeaponChest", false, 59, 59, 0, 0, true},
+        {"dailyWeaponChest", false, 20, 0, -2, 21, true},
+        {"dailyWeaponChest", false, 19, 19, 0, 0, true},
         {"dailyResourceChest", false, 100, 70, 1, 200, true},
         {"dailyRunesChest", false, 35, 0, 2, 12, true},
     };
@@ -87,12 +87,12 @@ TEST(DailyOffers, FreeOnceADayOrForGemsEachOpensItsChest) {
 // A priced offer the player cannot pay is grey and takes no touch, and comes back to life as soon
 // as the gems are there.
 TEST(DailyOffers, APricedOfferIsOffGreyWhileTheGemsAreShort) {
-    ShopDay shop(59);
+    ShopDay shop(19);
     Object* button = offerButton(shop.menu.world(), "dailyWeaponChest", false);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->tag, "Untagged");
     EXPECT_EQ(button->GetComponent<SpriteRenderer>()->color, (Color{0.5f, 0.5f, 0.5f, 1}));
-    shop.menu.prefs().setInt("gem", 60);
+    shop.menu.prefs().setInt("gem", 20);
     shop.menu.frames(1);
     EXPECT_EQ(button->tag, "Button");
     EXPECT_EQ(button->GetComponent<SpriteRenderer>()->color, (Color{1, 1, 1, 1}));
@@ -157,6 +157,39 @@ TEST(DailyOffers, MovedSidewaysTheButtonGoesBackAndPays) {
         int chests = 0;
         for (Object* o : shop.menu.world().sceneOrder()) chests += o->name() == "ChestOpenMenu(Clone)";
         EXPECT_EQ(chests, c.chestOpened ? 1 : 0);
+    }
+}
+
+// The shop's CHESTS and RESOURCES tabs sell their chests for gems as often as the player likes,
+// each after a video: exactly the price is enough, and the chest is of its offer's type.
+TEST(DailyOffers, TheShopsChestsAndResourcesSellForTheirPrice) {
+    const struct {
+        const char* tab;
+        const char* offer;
+        int price, chestType, chestAmount;
+    } cases[] = {
+        {"b_chests", "chestsTab/chestOffers/commonWeaponChest", 8, -1, 15},
+        {"b_chests", "chestsTab/chestOffers/rareWeaponChest", 30, -105, 0},
+        {"b_chests", "chestsTab/chestOffers/epicWeaponChest", 55, -110, 0},
+        {"b_chests", "chestsTab/chestOffers/mysteryWeaponChest", 60, -2, 32},
+        {"b_resources", "resourcesTab/resourceOffers/craftBundle", 25, 1, 150},
+        {"b_resources", "resourcesTab/resourceOffers/bigCraftBundle", 60, 1, 400},
+        {"b_resources", "resourcesTab/resourceOffers/runeBundle", 30, 2, 10},
+        {"b_resources", "resourcesTab/resourceOffers/scrollOffer", 15, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offer);
+        ShopDay shop(c.price);
+        shop.menu.tap(c.tab);
+        const std::string button = "shopScreen/ShopMenu/" + std::string(c.offer) + "/b_shopItem";
+        EXPECT_EQ(shop.menu.find(button + "/t_priceWeap")->GetComponent<TextMesh>()->text, std::to_string(c.price));
+        shop.press(*shop.menu.find(button));
+        EXPECT_EQ(shop.menu.prefs().getInt("gem"), 0);
+        Object* chest = shop.chest();
+        ASSERT_TRUE(chest);
+        EXPECT_EQ(chest->GetComponent<ChestAnimOpen>()->chestType, c.chestType);
+        EXPECT_EQ(chest->GetComponent<ChestAnimOpen>()->chestAmount, c.chestAmount);
+        EXPECT_TRUE(shop.menu.exists(button)) << "sold again and again";
     }
 }
 
