@@ -28,7 +28,9 @@ const std::map<std::string, std::vector<const char*>> kWayTo = {
     {"chestsTab", {"b_chests"}},         {"resourcesTab", {"b_resources"}},     {"otherTab", {"b_other"}},
     {"100.Character", {"b_character"}},  {"200.Craft", {"b_craft"}},           {"300.Skin", {"b_skin"}},
     {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}},
-    {"WeekReward", {"DailyReward/b_destroyParent2"}}};
+    {"WeekReward", {"DailyReward/b_destroyParent2"}},
+    // The details panel shows once a weapon is touched: the first record's tile.
+    {"itemsCharacteristics", {"1"}}};
 
 // Buttons that wait hidden until something else is touched.
 const std::map<std::string, const char*> kShownBy = {
@@ -70,8 +72,8 @@ TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
 // collider found there, and pressing it does not break the game.
 TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     MenuSession s;
-    // A tester's profile: developer mode shows the tester-only buttons as well, and every goal of
-    // the achievements is reached.
+    // A tester's profile: developer mode shows the tester-only buttons as well, the gems to pay for
+    // a new skill keep that button switched on, and every goal of the achievements is reached.
     s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", 1}});
     s.ok({{"cmd", "pref"}, {"key", "StoryLevel"}, {"text", "101"}});
     s.ok({{"cmd", "pref"}, {"key", "SurvDeath"}, {"int", 35}});
@@ -83,6 +85,7 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     };
     nextDay();
     s.openMenu();
+    s.ok({{"cmd", "pref"}, {"key", "gem"}, {"int", 100000}});
     nextDay();
     s.openMenu();
     std::vector<std::string> paths;

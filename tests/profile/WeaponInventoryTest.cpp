@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace tb;
+using tb::test::LogCapture;
 
 namespace {
 
@@ -23,8 +24,6 @@ struct Profile {
     }
     std::string items() const { return prefs->getString("items"); }
 };
-
-using test::LogCapture;
 
 TEST(WeaponInventory, DeleteTakesOneNumberOutOfTheList) {
     const struct {

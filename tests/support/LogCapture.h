@@ -1,34 +1,30 @@
 #pragma once
 
-// Collects what the game logs while it lives, so a test can see the warning a fault gives.
+// Collects everything the game logs, down to debug lines, while it lives, so a test can see the
+// warning a fault gives.
 
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <memory>
 #include <sstream>
 #include <string>
-#include <string_view>
 
 namespace tb::test {
 
 class LogCapture {
 public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
+    LogCapture();
+    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-
     std::string text() const { return out_.str(); }
-    // How many lines logged so far hold `part`.
-    int lines(std::string_view part) const {
+    bool has(const std::string& piece) const { return text().find(piece) != std::string::npos; }
+    // How many lines logged so far hold `piece`.
+    int lines(const std::string& piece) const {
         std::istringstream in(out_.str());
         int n = 0;
         for (std::string line; std::getline(in, line);)
-            if (line.find(part) != std::string::npos) ++n;
+            if (line.find(piece) != std::string::npos) ++n;
         return n;
     }
 
