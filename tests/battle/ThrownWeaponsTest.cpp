@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContinuousCollision.h"
+#include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/content/ContentDb.h"
@@ -17,8 +18,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tb;
@@ -175,6 +178,41 @@ protected:
         return out;
     }
 
+    // A static box (a wall or a block), made for one row.
+    Object& block(glm::vec2 centre, glm::vec2 size) {
+        Object& o = w().CreateObject("block");
+        o.setPosition(glm::vec3(centre, 0));
+        auto* box = o.AddComponent<BoxCollider2D>();
+        box->size = size;
+        box->refresh();
+        rowObjects.push_back(&o);
+        return o;
+    }
+    // A weapon whose centre of mass is at `at`, its thin side (local x) turned `angle` degrees
+    // from the world's x, moving at `velocity`.
+    Rigidbody2D& weaponAt(const std::string& name, glm::vec2 at, float angle, glm::vec2 velocity, float spin) {
+        Object& o = weapon(name);
+        rowObjects.push_back(&o);
+        auto* rb = o.GetComponent<Rigidbody2D>();
+        const glm::quat turn = glm::angleAxis(glm::radians(angle), glm::vec3(0, 0, 1));
+        const b2Vec2 local = rb->body()->GetLocalCenter();
+        o.setPosition(glm::vec3(at - glm::vec2(turn * glm::vec3(local.x, local.y, 0)), 0));
+        o.setRotation(turn);
+        rb->setVelocity(velocity);
+        rb->setAngularVelocity(glm::degrees(spin));
+        return *rb;
+    }
+    static glm::vec2 centreOf(Rigidbody2D& rb) {
+        const b2Vec2 c = rb.body()->GetWorldCenter();
+        return {c.x, c.y};
+    }
+    void clear() {
+        for (Object* o : rowObjects) w().Destroy(o);
+        rowObjects.clear();
+        w().RunFrame(0);
+    }
+
+    std::vector<Object*> rowObjects;   // made by block and weaponAt, destroyed by clear
     bool plainWeapons = false;
     static Runtime* rt;
 };
@@ -209,6 +247,136 @@ TEST_F(ThrownWeapons, APlainBodyAtTopSpeedPassesThroughAHand) {
     Outcome o = run({Target::FighterHand, "VoidKatana", topSpeed(), 0, 0});
     plainWeapons = false;
     EXPECT_TRUE(o.through);
+}
+
+// Into the inside corner of two walls: a weapon meets both within a step or two, and neither may
+// let it through.
+TEST_F(ThrownWeapons, NeverEndUpBeyondAWallCorner) {
+    w().physics().setGravity({0, 0});
+    const glm::vec2 corner{500, 400};   // the walls' inside corner; they lie on its +x and +y sides
+    for (const std::string& weaponName : {"VoidKatana", "IronSword", "SunHammer"})
+        for (float speed : {40.f, topSpeed()})
+            for (float angle : {30.f, 45.f, 60.f})
+                for (float spin : {0.f, 40.f}) {
+                    Object& side = block(corner + glm::vec2(0.25f, -2.5f), {0.5f, 6});
+                    Object& top = block(corner + glm::vec2(-2.5f, 0.25f), {6, 0.5f});
+                    test::Probe* probes[] = {side.AddComponent<test::Probe>(), top.AddComponent<test::Probe>()};
+                    const glm::vec2 dir{std::cos(glm::radians(angle)), std::sin(glm::radians(angle))};
+                    const glm::vec2 aim = corner - glm::vec2(0.2f, 0.2f);
+                    Rigidbody2D& rb = weaponAt(weaponName, aim - 3.f * dir, angle, speed * dir, spin);
+                    SCOPED_TRACE(weaponName + " into the corner at " + std::to_string(speed) + " units/s, " +
+                                 std::to_string(angle) + " deg, spin " + std::to_string(spin));
+                    bool reached = false, through = false;
+                    std::string where;
+                    for (int step = 0, left = 60; step < 60 && left > 0 && !through; ++step, --left) {
+                        w().RunFrame(dt());
+                        if (!reached && (probes[0]->collisions > 0 || probes[1]->collisions > 0)) {
+                            reached = true;
+                            left = 5;
+                        }
+                        const glm::vec2 c = centreOf(rb) - corner;
+                        // Past either wall's centre line: through it (the walls close the corner).
+                        if (c.x > 0.25f || c.y > 0.25f) {
+                            through = true;
+                            where = "step " + std::to_string(step) + " at (" + std::to_string(c.x) + ", " +
+                                    std::to_string(c.y) + ") from the corner";
+                        }
+                    }
+                    clear();
+                    EXPECT_TRUE(reached) << "the throw missed: the row proves nothing";
+                    EXPECT_FALSE(through) << where;
+                }
+}
+
+// Two weapons thrown at each other, head on and crossing at an angle: both move in the step in
+// which they meet, and neither ends up past the other's centre.
+TEST_F(ThrownWeapons, CrossingWeaponsDoNotPassThroughEachOther) {
+    w().physics().setGravity({0, 0});
+    const glm::vec2 meet{600, 400};
+    const std::pair<const char*, const char*> pairs[] = {{"VoidKatana", "VoidKatana"}, {"IronSword", "SunHammer"}};
+    for (auto [first, second] : pairs)
+        for (float speed : {40.f, topSpeed()})
+            for (float angle : {0.f, 30.f, 60.f}) {
+                // The first flies along +x; the second comes the other way, turned by `angle`.
+                const glm::vec2 back{std::cos(glm::radians(angle)), std::sin(glm::radians(angle))};
+                Rigidbody2D& a = weaponAt(first, meet - glm::vec2(2, 0), 0, {speed, 0}, 0);
+                Rigidbody2D& b = weaponAt(second, meet + 2.f * back, angle, -speed * back, 0);
+                test::Probe* probe = a.gameObject().AddComponent<test::Probe>();
+                SCOPED_TRACE(std::string(first) + " against " + second + " at " + std::to_string(speed) +
+                             " units/s each, " + std::to_string(angle) + " deg");
+                const float across = 0.5f * std::min(a.shapeExtent().reach, b.shapeExtent().reach);
+                bool reached = false, through = false;
+                std::string where;
+                for (int step = 0, left = 60; step < 60 && left > 0 && !through; ++step, --left) {
+                    w().RunFrame(dt());
+                    if (!reached && probe->collisions > 0) {
+                        reached = true;
+                        left = 5;
+                    }
+                    // Along the first one's flight: it started behind the second.
+                    const glm::vec2 rel = centreOf(a) - centreOf(b);
+                    if (rel.x > 0 && std::abs(rel.y) < across) {
+                        through = true;
+                        where = "step " + std::to_string(step) + ", " + std::to_string(rel.x) + " past";
+                    }
+                }
+                clear();
+                EXPECT_TRUE(reached) << "the weapons missed each other: the row proves nothing";
+                EXPECT_FALSE(through) << where;
+            }
+}
+
+// A weapon whirled round on its rope: the rope turns its motion in every step, so it meets a wall
+// across its circle on a chord of that circle, not on a straight throw.
+TEST_F(ThrownWeapons, AWeaponWhirledOnItsRopeStopsAtAWall) {
+    w().physics().setGravity({0, 0});
+    const glm::vec2 holderAt{700, 400};
+    for (const std::string& weaponName : {"VoidKatana", "IronSword", "SunHammer"})
+        for (float speed : {40.f, topSpeed()})
+            for (float extraSpin : {0.f, 20.f}) {
+                Object& holder = w().CreateObject("holder");
+                holder.setPosition(glm::vec3(holderAt, 0));
+                auto* anchor = holder.AddComponent<Rigidbody2D>();
+                anchor->setBodyType(BodyType::Kinematic);
+                rowObjects.push_back(&holder);
+                // Above the holder, across the circle the weapon runs on.
+                Object& wall = block(holderAt + glm::vec2(0, 2.8f), {0.5f, 4.4f});
+                test::Probe* probe = wall.AddComponent<test::Probe>();
+                // Rope taut along +x, the blade pointing away from the holder, running counter-clockwise.
+                Object& o = weapon(weaponName);
+                rowObjects.push_back(&o);
+                auto* rb = o.GetComponent<Rigidbody2D>();
+                auto* rope = o.GetComponent<DistanceJoint2D>();
+                ASSERT_TRUE(rope) << weaponName;
+                o.setPosition(glm::vec3(holderAt + glm::vec2(rope->distance, 0), 0));
+                o.setRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 0, 1)));
+                rope->setConnectedBody(anchor);
+                rope->setEnabled(true);
+                const float radius = glm::length(centreOf(*rb) - holderAt);
+                rb->setVelocity({0, speed});
+                rb->setAngularVelocity(glm::degrees(speed / radius + extraSpin));
+                SCOPED_TRACE(weaponName + " whirled at " + std::to_string(speed) + " units/s, spin " +
+                             std::to_string(extraSpin) + " more");
+                bool reached = false, through = false;
+                std::string where;
+                for (int step = 0, left = 60; step < 60 && left > 0 && !through; ++step, --left) {
+                    w().RunFrame(dt());
+                    if (!reached && probe->collisions > 0) {
+                        reached = true;
+                        left = 5;
+                    }
+                    const glm::vec2 c = centreOf(*rb) - holderAt;
+                    // Past the wall's centre line, beside it.
+                    if (c.x < 0 && c.y > 0.6f && c.y < 5) {
+                        through = true;
+                        where = "step " + std::to_string(step) + " at (" + std::to_string(c.x) + ", " +
+                                std::to_string(c.y) + ") from the holder";
+                    }
+                }
+                clear();
+                EXPECT_TRUE(reached) << "the weapon missed the wall: the row proves nothing";
+                EXPECT_FALSE(through) << where;
+            }
 }
 
 }  // namespace
