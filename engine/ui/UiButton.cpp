@@ -80,7 +80,7 @@ void UiButton::Update() {
 }
 
 void UiButton::drawUi(const DrawContext& ctx) {
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    Rect r = screenRect(ctx);
     const Sprite* s = sprite ? ctx.sprites.get(sprite.name) : nullptr;
     Color c = color;
     if (pressed_) c = c * pressedColor;
