@@ -98,6 +98,12 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     std::function<void(const std::string&)> onSceneLoaded;
 
+    // --- the run ---
+    // Asks the app to end the run after this frame (the exit dialog's quit button); the profile
+    // is saved as at any exit.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // --- delayed routines ---
     // Runs fn after delay seconds (scaled, or real when realtime) unless owner is gone by then.
     void Invoke(Component* owner, float delay, bool realtime, std::function<void()> fn);
@@ -220,6 +226,7 @@ private:
     std::string pendingScene_;
     double accumulator_ = 0;
     bool drawing_ = true;
+    bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
 };
 

@@ -13,29 +13,71 @@
 namespace tb {
 namespace {
 
+// A banner client that remembers what it was asked, in the service's log.
+class ScriptedBannerClient final : public NoBannerClient {
+public:
+    ScriptedBannerClient(std::vector<std::string>& log, std::string name) : calls(&log), name_(std::move(name)) {}
+    void loadBannerAd(const std::string& p, const std::string& extras) override {
+        calls->push_back("load " + name_ + " " + p);
+        lastExtras = extras;
+    }
+    void showBannerAd(const std::string& p, BannerPosition pos, const std::string&) override {
+        calls->push_back("show " + name_ + " " + p + (pos == BannerPosition::Top ? " top" : " bottom"));
+    }
+    std::vector<std::string>* calls;
+    std::string lastExtras;
+
+private:
+    std::string name_;
+};
+
 // A mediation service whose readiness the test decides, and which remembers what it was asked.
-class ScriptedMediation final : public AdMediation {
+class ScriptedMediation final : public NoAdMediation {
 public:
     bool videoReady = false;
     bool interReady = false;
+    bool nativeIsReady = false;
     std::vector<std::string>* calls;
+    ScriptedBannerClient bannerClient;
+    ScriptedBannerClient* secondClient = nullptr;
+    NativeLayout lastLayout;
 
-    explicit ScriptedMediation(std::vector<std::string>& log) : calls(&log) {}
+    explicit ScriptedMediation(std::vector<std::string>& log) : calls(&log), bannerClient(log, "banner") {}
 
+    BannerClient& banner() override { return bannerClient; }
+    std::unique_ptr<BannerClient> newBannerClient() override {
+        auto c = std::make_unique<ScriptedBannerClient>(*calls, "second banner");
+        secondClient = c.get();
+        return c;
+    }
     void autoLoadInterstitial(const std::string& p) override { calls->push_back("autoload inter " + p); }
     bool interstitialReady(const std::string&) const override { return interReady; }
     void enterInterstitialScenario(const std::string&, const std::string& s) override {
         calls->push_back("scenario " + s);
     }
-    void showInterstitial(const std::string&, const Extras& e) override {
-        calls->push_back("show inter " + e.at("Scenario"));
+    void showInterstitial(const std::string&, const AdExtras& e) override {
+        calls->push_back("show inter " + e.at("Scenario").get<std::string>());
     }
     void autoLoadRewarded(const std::string& p) override { calls->push_back("autoload rew " + p); }
     bool rewardedReady(const std::string&) const override { return videoReady; }
-    void showRewarded(const std::string&, const Extras& e) override {
-        calls->push_back("show rew " + e.at("Scenario"));
+    void showRewarded(const std::string&, const AdExtras& e) override {
+        calls->push_back("show rew " + e.at("Scenario").get<std::string>());
     }
-    void earn(const std::string& placement) { listener_.rewardEarned(placement); }
+    void loadNative(const std::string& p, const AdExtras&) override { calls->push_back("load native " + p); }
+    bool nativeReady(const std::string&) const override { return nativeIsReady; }
+    NativeViewId createNativeView(const NativeLayout& layout) override {
+        lastLayout = layout;
+        return ++views;
+    }
+    void renderNative(const std::string&, NativeViewId view, const AdExtras& e) override {
+        calls->push_back("render native " + std::to_string(view) + " " + e.at("Scenario").get<std::string>());
+    }
+    void cleanNative(const std::string&, NativeViewId view) override {
+        calls->push_back("clean native " + std::to_string(view));
+    }
+    void earn(const std::string& placement) { notify(AdFormat::Rewarded, AdEvent::RewardEarned, placement); }
+
+    NativeViewId views = 0;
 };
 
 class AdUnitsTest : public ::testing::Test {
@@ -150,13 +192,16 @@ TEST_F(AdUnitsTest, TheInterstitialShowsOnlyWhenReady) {
     }
 }
 
-TEST_F(AdUnitsTest, InitialMakesBothUnitsLoadTheirPlacements) {
+TEST_F(AdUnitsTest, InitialMakesTheFiveUnitsLoadTheirPlacementsInOrder) {
     zphAdManager& m = zphAdManager::Instance();
+    m.strBanner_SecondAdId = "d0e1f2a3b4c5d6";
     m.Initial();
-    EXPECT_EQ(calls, (std::vector<std::string>{"autoload inter " + m.strInterstitialAd,
-                                               "autoload rew " + m.strRewardAdId}));
-    EXPECT_EQ(m.strRewardAdId.size(), 14u);
-    EXPECT_EQ(m.strInterstitialAd.size(), 14u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"load banner " + m.strBannerAdId, "autoload inter " + m.strInterstitialAd,
+                                               "autoload rew " + m.strRewardAdId, "load native " + m.strNativeAdId,
+                                               "load second banner d0e1f2a3b4c5d6"}));
+    for (const std::string* id : {&m.strBannerAdId, &m.strInterstitialAd, &m.strRewardAdId, &m.strNativeAdId})
+        EXPECT_EQ(id->size(), 14u) << *id;
+    m.strBanner_SecondAdId.clear();
 }
 
 }  // namespace
