@@ -119,20 +119,20 @@ void readCreative(const ContentDb& content, const std::string& file, std::vector
 
 bool AdCreative::serves(std::string_view format) const { return std::ranges::find(formats, format) != formats.end(); }
 
-AdSettings AdSettings::read(const ContentDb& content, std::vector<ContentProblem>& problems) {
-    AdSettings s;
-    std::string file = content.dir("settings") + "/" + kSettingsName + ".json";
+namespace {
+void readSettingsFile(const ContentDb& content, std::vector<ContentProblem>& problems, AdSettings& s) {
+    std::string file = content.dir("settings") + "/" + AdSettings::kSettingsName + ".json";
     Reader r{file, problems};
-    const json* doc = content.settings(kSettingsName);
+    const json* doc = content.settings(AdSettings::kSettingsName);
     if (!doc) {
         std::error_code ec;
         // A file that does not parse was reported when the content was read.
         if (!std::filesystem::exists(file, ec)) r.problem("", "missing: the ads' placements and the house-ad network's settings; no ad is shown");
-        return s;
+        return;
     }
     if (!doc->is_object()) {
         r.problem("", "expected a JSON object; no ad is shown");
-        return s;
+        return;
     }
     const json empty = json::object();
     auto section = [&](const char* key) -> const json& {
@@ -154,12 +154,12 @@ AdSettings AdSettings::read(const ContentDb& content, std::vector<ContentProblem
 
     const json& promoted = section("promotedGame");
     s.promotedPackage = r.text(promoted, "package", "/promotedGame", true);
-    if (!s.promotedPackage.empty() && !validPackageName(s.promotedPackage))
+    if (!s.promotedPackage.empty() && !AdSettings::validPackageName(s.promotedPackage))
         r.problem("/promotedGame/package", "\"" + s.promotedPackage +
                                                "\" is no package name: letters, digits, underscores and dots only");
     s.storeAddress = r.text(promoted, "store", "/promotedGame", true);
     std::string why;
-    if (!s.storeAddress.empty() && s.storePage(why).empty() && validPackageName(s.promotedPackage))
+    if (!s.storeAddress.empty() && s.storePage(why).empty() && AdSettings::validPackageName(s.promotedPackage))
         r.problem("/promotedGame/store", why);
 
     const json& strips = section("bannerStrips");
@@ -174,8 +174,8 @@ AdSettings AdSettings::read(const ContentDb& content, std::vector<ContentProblem
     const json& fill = section("network");
     for (auto& [id, entry] : fill.items()) {
         std::string at = "/network/" + escapePointer(id);
-        if (id.size() != kIdentifierLength) {
-            r.problem(at, "\"" + id + "\" is no " + std::to_string(kIdentifierLength) + "-character placement identifier");
+        if (id.size() != AdSettings::kIdentifierLength) {
+            r.problem(at, "\"" + id + "\" is no " + std::to_string(AdSettings::kIdentifierLength) + "-character placement identifier");
             continue;
         }
         if (!entry.is_object()) {
@@ -188,13 +188,22 @@ AdSettings AdSettings::read(const ContentDb& content, std::vector<ContentProblem
         f.failure = r.number(entry, "failure", at, f.failure, 0, 1);
         s.fill[id] = f;
     }
+}
 
+void readCreatives(const ContentDb& content, std::vector<ContentProblem>& problems, std::vector<AdCreative>& out) {
     std::error_code ec;
     std::vector<std::string> files;
     for (auto& e : std::filesystem::directory_iterator(content.dir("ads"), ec))
         if (e.path().extension() == ".json") files.push_back(e.path().string());
     std::ranges::sort(files);
-    for (auto& f : files) readCreative(content, f, problems, s.creatives);
+    for (auto& f : files) readCreative(content, f, problems, out);
+}
+}  // namespace
+
+AdSettings AdSettings::read(const ContentDb& content, std::vector<ContentProblem>& problems) {
+    AdSettings s;
+    readSettingsFile(content, problems, s);
+    readCreatives(content, problems, s.creatives);
     return s;
 }
 

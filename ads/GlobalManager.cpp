@@ -54,11 +54,22 @@ void GlobalManager::AppendLog(std::string_view text) {
 }
 
 void GlobalManager::DisplayLog(std::string str, bool isAppend) {
-    auto* text = tipText ? tipText->GetComponent<UiText>() : nullptr;
-    if (!text) return;
-    std::string log = isAppend ? text->text + str : std::move(str);
-    if (characters(log) > kLogLimit) log = " ";
-    text->text = std::move(log);
+    std::string next = isAppend ? log_ + str : std::move(str);
+    if (characters(next) > kLogLimit) next = " ";
+    log_ = std::move(next);
+    // Shown in lines of kLogLineLength characters: the log is one long text.
+    std::string shown;
+    size_t inLine = 0;
+    for (char c : log_) {
+        bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (starts && inLine == kLogLineLength) {
+            shown += '\n';
+            inLine = 0;
+        }
+        shown += c;
+        if (starts) ++inLine;
+    }
+    setText(tipText.get(), shown);
 }
 
 void GlobalManager::ShowExitGame() {

@@ -26,6 +26,7 @@ public:
     ObjRef MenuAdActivation;   // activated when the manager is created, if set
 
     static constexpr size_t kLogLimit = 350;   // characters; a longer log starts again from " "
+    static constexpr size_t kLogLineLength = 64;   // characters to a line of tipText
 
     // The current manager, or null before the launch scene or after the run.
     static GlobalManager* Instance();
@@ -39,6 +40,8 @@ public:
     void LogInfo(std::string str, bool isAppend) { DisplayLog(std::move(str), isAppend); }
     void ShowExitGame();
     void ExitGame();
+    // The log as written; tipText shows it broken into lines.
+    const std::string& log() const { return log_; }
 
     // Created: survives scene loads, reads the referrer flag, makes the ad units over the service.
     void Awake() override;
@@ -54,6 +57,7 @@ public:
 
 private:
     AdSettings settings_;
+    std::string log_;
 };
 
 }  // namespace tb

@@ -325,6 +325,7 @@ void state(Request& r) {
     r.reply["scene"] = r.world.sceneName();
     r.reply["frame"] = r.world.frame();
     r.reply["timeScale"] = r.world.time().timeScale;
+    r.reply["held"] = r.world.time().held;
     r.reply["time"] = r.world.time().time;
     r.reply["objects"] = r.world.objectCount();
 }
