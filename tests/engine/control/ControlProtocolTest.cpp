@@ -1,5 +1,8 @@
 #include "tests/support/GameRuntime.h"
 
+#include "engine/core/TypeRegistry.h"
+#include "game/GameComponents.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -108,6 +111,7 @@ TEST_F(Protocol, ClockAndScreenshot) {
 // The README's table is what players and testers read: every command it names answers, and every
 // command that answers is in it.
 TEST(ProtocolReadme, TheTableNamesEveryCommand) {
+    registerGameComponents(TypeRegistry::global());   // the game's own commands are in the table too
     std::ifstream in(std::filesystem::path(TB_SOURCE_CONTENT_DIR) / ".." / "README.md");
     ASSERT_TRUE(in);
     std::stringstream text;
