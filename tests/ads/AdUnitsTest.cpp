@@ -1,12 +1,17 @@
 #include "ads/AdMediation.h"
+#include "ads/AdEventControl.h"
+#include "ads/SecondBannerAd.h"
 #include "ads/zphAdManager.h"
+#include "engine/ui/UiButton.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/EngineComponents.h"
+#include "game/GameComponents.h"
 #include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +207,108 @@ TEST_F(AdUnitsTest, InitialMakesTheFiveUnitsLoadTheirPlacementsInOrder) {
     for (const std::string* id : {&m.strBannerAdId, &m.strInterstitialAd, &m.strRewardAdId, &m.strNativeAdId})
         EXPECT_EQ(id->size(), 14u) << *id;
     m.strBanner_SecondAdId.clear();
+}
+
+
+// The layout the native unit hands over: a 1080-pixel-wide design scaled by the width over 1080,
+// rounded to two decimals with halves to even, products truncated.
+TEST(NativeLayout, ScalesTheDesignByTheScreensWidth) {
+    const struct {
+        int width, height;
+        int containerW, containerH, containerY, imageW, imageH, ctaH;
+    } cases[] = {
+        {1080, 1920, 900, 600, 1110, 700, 290, 90},
+        {720, 1280, 603, 402, 790, 462, 191, 60},     // s = 0.67
+        {1280, 720, 1071, 714, 510, 836, 347, 107},   // s = 1.19
+        {27, 100, 18, 12, 200, -6, -4, 1},            // 0.025 rounds to the even 0.02
+        {81, 100, 72, 48, 200, 37, 14, 7},            // 0.075 rounds to the even 0.08
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        NativeLayout l = zphNativeAd::layoutFor(c.width, c.height);
+        EXPECT_EQ(l.container, (NativeElement{100, c.containerY, c.containerW, c.containerH, "#ffffff", "#000000", 17}));
+        EXPECT_EQ(l.mainImage.width, c.imageW);
+        EXPECT_EQ(l.mainImage.height, c.imageH);
+        EXPECT_EQ(l.callToAction, (NativeElement{0, 390, c.containerW, c.ctaH, "#ff21bcab", "#ffffff", 17}));
+        EXPECT_EQ(l.description, (NativeElement{180, 300, 700, 140, "#ffffff", "#777777", 10})) << "not scaled";
+        EXPECT_TRUE(l.usesPixel);
+    }
+}
+
+TEST_F(AdUnitsTest, TheNativeUnitShowsOnlyWhatIsLoadedAndCleansOnlyWhatItHolds) {
+    zphNativeAd& native = *zphAdManager::Instance().Native;
+    native.Clean();
+    EXPECT_TRUE(calls.empty()) << "no view held: nothing cleaned, nothing loaded";
+    native.showNative("exit");
+    EXPECT_TRUE(calls.empty()) << "nothing loaded: nothing shown";
+    mediation->nativeIsReady = true;
+    native.showNative("exit");
+    native.Clean();
+    const std::string& id = zphAdManager::Instance().strNativeAdId;
+    EXPECT_EQ(calls, (std::vector<std::string>{"render native 1 exit", "clean native 1", "load native " + id}));
+    EXPECT_EQ(native.mNativeAdView, 0u);
+}
+
+TEST_F(AdUnitsTest, TheSecondBannerGetsItsSizeAsTextBesideTheStruct) {
+    SecondBannerAd& second = SecondBannerAd::Instance();
+    ASSERT_EQ(second.client.get(), mediation->secondClient) << "its own client, from the service's factory";
+    const AdExtras size = {{"width", 1280}, {"height", 100}, {adkey::UsesPixel, true}};
+    const struct {
+        const char* what;
+        std::optional<AdExtras> pairs;
+        std::string sent;
+    } cases[] = {
+        {"a size struct only", AdExtras{{adkey::BannerSize, size}},
+         AdExtras{{adkey::BannerSize, size}, {adkey::BannerSizeText, "1280x100"}, {adkey::UsesPixel, true}}.dump()},
+        {"the text given already", AdExtras{{adkey::BannerSize, size}, {adkey::BannerSizeText, "320x50"}},
+         AdExtras{{adkey::BannerSize, size}, {adkey::BannerSizeText, "320x50"}}.dump()},
+        {"no size", AdExtras{{adkey::AdaptiveWidth, 1280}}, AdExtras{{adkey::AdaptiveWidth, 1280}}.dump()},
+        {"no extras", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        second.loadBannerAd("d0e1f2a3b4c5d6", c.pairs ? &*c.pairs : nullptr);
+        EXPECT_EQ(mediation->secondClient->lastExtras, c.sent);
+    }
+}
+
+// A "button click" trigger takes the button over: its press shows the ad, and a rewarded
+// trigger gives the button its own job back only when the video pays.
+TEST_F(AdUnitsTest, AButtonsRewardedTriggerRunsTheButtonsOwnActionsOnlyWhenTheVideoPays) {
+    registerGameComponents(TypeRegistry::global());
+    const struct {
+        const char* what;
+        bool on;
+        bool videoReady;
+        bool earned;
+        int ranBeforeEarning, ranAfter;
+    } cases[] = {
+        {"no video ready: at once", true, false, false, 1, 1},
+        {"the video pays", true, true, true, 0, 1},
+        {"the video is closed early", true, true, false, 0, 0},
+        {"a trigger that is off leaves the button alone", false, true, false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestWorld tw;
+        World& world = tw.start();
+        Object& button = world.CreateObject("b_offer");
+        auto* ui = button.AddComponent<UiButton>();
+        int ran = 0;
+        ui->listeners.push_back([&] { ++ran; });
+        auto* trigger = button.AddComponent<AdEventControl>();
+        trigger->_on = c.on;
+        trigger->_adType = EAdType::Reward;
+        trigger->_adTriggerType = EAdTriggerType::ButtonClick;
+        tw.frames(1);   // its Start takes the button over
+        mediation->videoReady = c.videoReady;
+        calls.clear();
+        ui->Click();
+        EXPECT_EQ(ran, c.ranBeforeEarning);
+        EXPECT_EQ(calls.empty(), !c.on || !c.videoReady);
+        if (c.earned) earn();
+        EXPECT_EQ(ran, c.ranAfter);
+    }
 }
 
 }  // namespace

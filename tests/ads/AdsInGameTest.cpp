@@ -4,6 +4,7 @@
 #include "ads/GlobalManager.h"
 #include "ads/HouseAdNetwork.h"
 #include "ads/SecondBannerAd.h"
+#include "ads/ads_go.h"
 #include "ads/zphAdManager.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -298,6 +299,53 @@ TEST(AdsInGame, TheDevelopersLogKeepsItsLastCharactersUpToTheLimitAndShowsOnlyIn
     game.send(R"({"cmd":"pref","key":"DevMode","int":1})");
     game.step(2);
     EXPECT_TRUE(tip->activeSelf());
+}
+
+
+// The dispatcher's outcomes by name, as a button bound to ShowRewarded and a reward notification
+// delivered by name would run them.
+TEST(AdsInGame, TheDispatcherRunsTheOutcomeItsLastNameNames) {
+    const struct {
+        const char* outcome;
+        const char* gone;      // an object the outcome removes ("" none)
+        const char* appears;   // an object it makes ("" none)
+    } cases[] = {
+        {"GetResourcesPlayMode", "b_receive2", ""},
+        {"ReceiveGameWeapon", "", "weaponHere(Clone)"},
+        {"ReceiveRevive", "reviveHero", ""},
+        {"", "", ""},
+        {"SomethingElse", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        AdsGame game(HouseAdNetwork::Fill::None);
+        json unpaid = game.winStoryBattle("3");
+        json before = game.prefs();
+        game.send(json{{"cmd", "call"}, {"object", "ads_go"}, {"component", "ads_go"}, {"method", "ShowRewarded"},
+                       {"args", {c.outcome}}}
+                      .dump());
+        json r = game.send(
+            R"({"cmd":"call","object":"ads_go","component":"ads_go","method":"HandleRewardBasedVideoRewarded","args":[null]})");
+        ASSERT_TRUE(r["ok"].get<bool>()) << r.dump();
+        game.step(1);
+        if (*c.gone) EXPECT_FALSE(game.exists(c.gone));
+        if (*c.appears) EXPECT_TRUE(game.exists(c.appears));
+        int gold = game.prefs()["gold"], panel = before["gold"].get<int>() - unpaid.value("gold", 0);
+        EXPECT_EQ(gold, before["gold"].get<int>() + (std::string(c.outcome) == "GetResourcesPlayMode" ? 2 * panel : 0));
+        EXPECT_EQ(game.send(R"({"cmd":"get","object":"ads_go","component":"ads_go","field":"paramReward"})")["value"],
+                  c.outcome)
+            << "kept after it ran";
+    }
+    // The daily offers: each "b_shopItem" right under the chest leaves its place by one unit, for its
+    // own component to notice.
+    AdsGame game(HouseAdNetwork::Fill::None);
+    World& w = game.world();
+    Object& chest = w.CreateObject("dailyGemChest");
+    Object& offer = w.CreateObject("b_shopItem", &chest);
+    Object& other = w.CreateObject("b_other", &chest);
+    ads_go::runOutcome(w, "dailyGemChest", glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(offer.localPosition(), glm::vec3(1, 1, 0));
+    EXPECT_EQ(other.localPosition(), glm::vec3(0, 0, 0));
 }
 
 }  // namespace
