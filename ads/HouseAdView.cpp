@@ -75,11 +75,20 @@ void drawBanner(const DrawContext& ctx, const AdCreative& c, HouseAdView::Box b)
     drawText(ctx, localText(*World::current(), "AD"), tag, h * 0.22f, true, {1, 1, 0.7f, 1});
 }
 
-void drawNative(const DrawContext& ctx, const NativeLayout& l, const AdCreative& c) {
+// The layout is the game's design for a tall screen; on a landscape one its container would reach
+// far below the screen. It is drawn whole instead: scaled about its top-left corner until it ends
+// above the bottom banner's strip (and the screen's right edge), its proportions kept.
+void drawNative(const DrawContext& ctx, const NativeLayout& l, const AdCreative& c, float bottomStrip) {
     glm::vec2 origin(l.container.x, l.container.y);
+    float room = ctx.screen.y - bottomStrip - origin.y;
+    float fit = 1;
+    if (l.container.height > 0 && room < l.container.height) fit = std::max(room, 0.f) / static_cast<float>(l.container.height);
+    if (l.container.width > 0 && ctx.screen.x - origin.x < l.container.width * fit)
+        fit = std::max(ctx.screen.x - origin.x, 0.f) / static_cast<float>(l.container.width);
+    if (fit <= 0) return;
     auto box = [&](const NativeElement& e, bool inContainer = true) {
-        return HouseAdView::Box{(inContainer ? origin : glm::vec2(0)) + glm::vec2(e.x, e.y),
-                                {static_cast<float>(e.width), static_cast<float>(e.height)}};
+        glm::vec2 at = inContainer ? origin + glm::vec2(e.x, e.y) * fit : origin;
+        return HouseAdView::Box{at, glm::vec2(e.width, e.height) * fit};
     };
     auto panel = [&](const NativeElement& e, HouseAdView::Box b) { ctx.screenRect(b.min, b.size, layoutColor(e.background)); };
     HouseAdView::Box container = box(l.container, false);
@@ -92,16 +101,17 @@ void drawNative(const DrawContext& ctx, const NativeLayout& l, const AdCreative&
     HouseAdView::Box icon = box(l.appIcon);
     panel(l.appIcon, icon);
     drawPicture(ctx, c.icon, icon);
-    const float points = static_cast<float>(ctx.screen.y) / 400.f;   // the layout's text sizes are points
+    // Text sizes are points of the layout's design, scaled with it.
+    const float points = 2.4f * fit;
     HouseAdView::Box title = box(l.title);
-    drawText(ctx, pick(c.title, c.titleRus), title, static_cast<float>(l.title.textSize) * points * 1.6f, true,
+    drawText(ctx, pick(c.title, c.titleRus), title, static_cast<float>(l.title.textSize) * points, true,
              layoutColor(l.title.textColor));
     HouseAdView::Box text = box(l.description);
-    drawText(ctx, pick(c.text, c.textRus), text, static_cast<float>(l.description.textSize) * points * 2.2f, false,
+    drawText(ctx, pick(c.text, c.textRus), text, static_cast<float>(l.description.textSize) * points * 1.6f, false,
              layoutColor(l.description.textColor), false);
     HouseAdView::Box cta = box(l.callToAction);
     panel(l.callToAction, cta);
-    drawText(ctx, pick(c.action, c.actionRus), cta, static_cast<float>(l.callToAction.textSize) * points * 1.8f, true,
+    drawText(ctx, pick(c.action, c.actionRus), cta, static_cast<float>(l.callToAction.textSize) * points * 1.4f, true,
              layoutColor(l.callToAction.textColor));
     HouseAdView::Box logo = box(l.adLogo);
     ctx.screenRect(logo.min, logo.size, {0, 0, 0, 0.55f});
@@ -250,7 +260,11 @@ void HouseAdView::drawUi(const DrawContext& ctx) {
         Box box = placedBox(b, ctx.screen, network->settings());
         if (box.size.y >= 4) drawBanner(ctx, *b.creative, box);
     }
-    for (const auto& n : network->shownNatives()) drawNative(ctx, n.layout, *n.creative);
+    float bottomStrip = 0;
+    for (const auto& b : network->shownBanners())
+        if (!b.rect && b.position == BannerPosition::Bottom)
+            bottomStrip = bannerBox(ctx.screen, false, network->settings().stripBottom).size.y;
+    for (const auto& n : network->shownNatives()) drawNative(ctx, n.layout, *n.creative, bottomStrip);
     if (const HouseAdNetwork::Presentation* p = network->presenting(); p && p->creative) drawOverlay(ctx, *network, *p);
 }
 
