@@ -58,6 +58,19 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     taps->add_option("--battle-frames", o.battleFrames,
                      "Frames another scene reached by a tap plays before the start scene is loaded again (default 300)")
         ->check(CLI::Range(1, 1000000));
+    CLI::App* profile =
+        app.add_subcommand("profile", "Back up or restore the profile (the one --profile names)");
+    profile->fallthrough();
+    profile->require_subcommand(1);
+    CLI::App* backup =
+        profile->add_subcommand("backup", "Copy the profile into a new file; works while the game runs");
+    backup->fallthrough();
+    backup->add_option("file", o.profileFile, "The backup file to make (must not exist)")->required();
+    CLI::App* restore = profile->add_subcommand(
+        "restore",
+        "Make the profile a copy of a backup; the game must be closed; the replaced profile is kept");
+    restore->fallthrough();
+    restore->add_option("file", o.profileFile, "The backup to restore from")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -75,6 +88,13 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     if (autoplay->count() == 0) o.autoplay = -1;
     o.simulate = sim->parsed();
     o.soakTaps = taps->parsed();
+    if (backup->parsed()) o.profileCommand = "backup";
+    if (restore->parsed()) o.profileCommand = "restore";
+    if (!o.profileCommand.empty() && o.memoryProfile) {
+        std::cerr << "profile " << o.profileCommand << ": there is no profile file with --memory-profile\n";
+        exitCode = 2;
+        return false;
+    }
     if (o.simulate && o.simScenes.empty() == o.sceneSet.empty()) {
         std::cerr << "simulate: give --scene (once or more) or --scenes, not both and not neither\n" << sim->help();
         exitCode = 2;

@@ -40,6 +40,9 @@ struct AppOptions {
     // The "soak-taps" subcommand: a scene tapped at random for a number of frames (scene, frames, seed above).
     bool soakTaps = false;
     int battleFrames = 300;                // frames a scene reached by a tap plays before the start scene returns
+    // The "profile backup FILE" and "profile restore FILE" subcommands, on the profile --profile names.
+    std::string profileCommand;  // "backup" or "restore"; empty when neither was asked for
+    std::string profileFile;     // the backup to write or to restore from
 };
 
 // False when the program should exit at once with exitCode (help, or a usage error: 2).

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "ads/HouseAdNetwork.h"
+#include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
 
@@ -261,6 +262,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
 int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
+    if (!o.profileCommand.empty()) return runProfileCommand(o);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
     if (auto fill = HouseAdNetwork::parseFill(o.ads)) HouseAdNetwork::setFillMode(*fill);

@@ -1,5 +1,6 @@
-// The profile store opening arbitrary file bytes: it opens, or moves the file aside and starts
-// afresh, and then reads and writes like any profile.
+// The profile store opening arbitrary file bytes: it opens, moves the file aside and starts afresh, or
+// leaves a file that is not a profile alone and keeps its values in memory; then it reads and writes
+// like any profile.
 
 #include "engine/prefs/PrefStore.h"
 

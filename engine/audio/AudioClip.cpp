@@ -108,6 +108,13 @@ std::optional<AudioClip> loadWav(const std::string& path, std::string* error) {
         return std::nullopt;
     }
 
+    if (spec.freq < kMinSampleRate || spec.freq > kMaxSampleRate) {
+        setError(error, "sound file \"" + path + "\" has a sample rate of " + std::to_string(spec.freq) +
+                            " Hz; a sound has " + std::to_string(kMinSampleRate) + " to " +
+                            std::to_string(kMaxSampleRate) + " Hz");
+        SDL_FreeWAV(data);
+        return std::nullopt;
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) < 0) {
         setError(error, "cannot convert sound file \"" + path + "\": " + SDL_GetError());

@@ -12,6 +12,11 @@ namespace tb {
 inline constexpr double kMinPitch = 0.05;
 inline constexpr double kMaxPitch = 8.0;
 
+// Sample rates a sound file may have. Outside them a file is broken, and playing it would resample it
+// into gigabytes (a 1 Hz clip grows 48000-fold on a 48 kHz device), so loadWav refuses it.
+inline constexpr int kMinSampleRate = 4000;
+inline constexpr int kMaxSampleRate = 192000;
+
 // Clamps a pitch into [kMinPitch, kMaxPitch]; NaN reads as 1 (the sound's own pitch).
 double clampPitch(double pitch);
 
@@ -25,7 +30,8 @@ struct AudioClip {
 };
 
 // Reads a WAV file of any layout SDL understands and converts it to mono S16 at the file's own rate.
-// On failure returns nothing and, when asked, an error text naming the file.
+// On failure (a rate outside kMinSampleRate..kMaxSampleRate included) returns nothing and, when asked, an
+// error text naming the file.
 std::optional<AudioClip> loadWav(const std::string& path, std::string* error = nullptr);
 
 // The clip played at another pitch: 2 is an octave up and half as long, 0.5 an octave down and twice as

@@ -1,5 +1,7 @@
 #include "engine/content/ContentDb.h"
 
+#include "engine/content/ContentLimits.h"
+
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -20,18 +22,25 @@ std::string TemplateAsset::rootName() const {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::unique_ptr<json> readJsonFile(const std::string& path, std::vector<ContentProblem>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back({path, "", "cannot be read"});
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+std::unique_ptr<json> parseContentJson(std::string_view text, const std::string& file,
+                                       std::vector<ContentProblem>& problems) {
+    // Values nested too deeply are dropped while parsing, so a hostile file costs no more than its size;
+    // the file is then refused as a whole.
+    int deepest = 0;
+    const json::parser_callback_t depthGuard = [&deepest](int depth, json::parse_event_t, json&) {
+        deepest = std::max(deepest, depth);
+        return depth <= ContentLimits::kMaxJsonDepth;
+    };
     try {
         // Comments are allowed so that modders can annotate their files.
-        return std::make_unique<json>(json::parse(text, nullptr, true, true));
+        auto doc = std::make_unique<json>(json::parse(text, depthGuard, true, true));
+        if (deepest > ContentLimits::kMaxJsonDepth) {
+            problems.push_back({file, "",
+                                "nested deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) +
+                                    " levels of lists and objects"});
+            return nullptr;
+        }
+        return doc;
     } catch (const json::parse_error& e) {
         // Turn the byte offset into a line and column a person can find.
         size_t line = 1, col = 1;
@@ -43,27 +52,52 @@ std::unique_ptr<json> readJsonFile(const std::string& path, std::vector<ContentP
                 ++col;
             }
         }
-        problems.push_back({path, "", "JSON syntax error at line " + std::to_string(line) + ", column " +
-                                          std::to_string(col) + ": " + e.what()});
+        problems.push_back({file, "",
+                            "JSON syntax error at line " + std::to_string(line) + ", column " +
+                                std::to_string(col) + ": " + e.what()});
         return nullptr;
     } catch (const json::exception& e) {
         // A number too large for any type, and the like: still a file problem, not a crash.
-        problems.push_back({path, "", std::string("JSON cannot be read: ") + e.what()});
+        problems.push_back({file, "", std::string("JSON cannot be read: ") + e.what()});
         return nullptr;
     }
+}
+
+std::unique_ptr<json> readJsonFile(const std::string& path, std::vector<ContentProblem>& problems) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > ContentLimits::kMaxJsonBytes) {
+        problems.push_back({path, "",
+                            "is " + std::to_string(size >> 20) + " MB, more than the " +
+                                std::to_string(ContentLimits::kMaxJsonBytes >> 20) +
+                                " MB a content file may have"});
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back({path, "", "cannot be read"});
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseContentJson(ss.str(), path, problems);
 }
 
 ContentDb::ContentDb(std::string root) : root_(std::move(root)) {}
 ContentDb::~ContentDb() = default;
 
 namespace {
-std::vector<fs::path> filesUnder(const fs::path& dir, std::string_view ext) {
+// Every file with this extension under dir that the content rules let us read; the others are problems.
+std::vector<fs::path> filesUnder(const fs::path& root, const fs::path& dir, std::string_view ext,
+                                 std::uintmax_t maxBytes, std::vector<ContentProblem>& problems) {
     std::vector<fs::path> out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;
     for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        if (it->is_regular_file(ec) && it->path().extension() == ext) out.push_back(it->path());
+        if (it->path().extension() != ext || it->is_directory(ec)) continue;
+        if (std::string why = contentFileProblem(root, it->path(), maxBytes); !why.empty())
+            problems.push_back({it->path().string(), "", why});
+        else out.push_back(it->path());
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -89,13 +123,14 @@ void ContentDb::load(std::vector<ContentProblem>& problems) {
         return;
     }
 
-    for (auto& f : filesUnder(dir("pieces"), ".json")) {
+    const auto jsonBytes = ContentLimits::kMaxJsonBytes, mediaBytes = ContentLimits::kMaxMediaBytes;
+    for (auto& f : filesUnder(root_, dir("pieces"), ".json", jsonBytes, problems)) {
         auto doc = readJsonFile(f.string(), problems);
         if (!doc) continue;
         pieces_[stemName(f, dir("pieces"))] = Piece{f.string(), std::move(doc)};
     }
 
-    for (auto& f : filesUnder(dir("templates"), ".json")) {
+    for (auto& f : filesUnder(root_, dir("templates"), ".json", jsonBytes, problems)) {
         auto doc = readJsonFile(f.string(), problems);
         if (!doc) continue;
         auto t = std::make_unique<TemplateAsset>();
@@ -126,15 +161,18 @@ void ContentDb::load(std::vector<ContentProblem>& problems) {
         templates_[t->name] = std::move(t);
     }
 
-    for (auto& f : filesUnder(dir("scenes"), ".json")) {
+    for (auto& f : filesUnder(root_, dir("scenes"), ".json", jsonBytes, problems)) {
         auto doc = readJsonFile(f.string(), problems);
         if (doc) addSceneDoc(f.string(), stemName(f, dir("scenes")), std::move(doc), problems);
     }
 
-    for (auto ext : {".json", ".png"})
-        for (auto& f : filesUnder(dir("sprites"), ext)) sprites_[stemName(f, dir("sprites"))] = f.string();
-    for (auto& f : filesUnder(dir("sounds"), ".wav")) sounds_[stemName(f, dir("sounds"))] = f.string();
-    for (auto& f : filesUnder(dir("settings"), ".json")) {
+    for (auto& f : filesUnder(root_, dir("sprites"), ".json", jsonBytes, problems))
+        sprites_[stemName(f, dir("sprites"))] = f.string();
+    for (auto& f : filesUnder(root_, dir("sprites"), ".png", mediaBytes, problems))
+        sprites_[stemName(f, dir("sprites"))] = f.string();
+    for (auto& f : filesUnder(root_, dir("sounds"), ".wav", mediaBytes, problems))
+        sounds_[stemName(f, dir("sounds"))] = f.string();
+    for (auto& f : filesUnder(root_, dir("settings"), ".json", jsonBytes, problems)) {
         auto doc = readJsonFile(f.string(), problems);
         if (doc) settings_[stemName(f, dir("settings"))] = std::move(doc);
     }
@@ -159,7 +197,13 @@ const SceneAsset* ContentDb::addSceneDoc(const std::string& file, std::string na
             problems.push_back({s->file, "/" + k, "unknown key \"" + k + "\""});
     s->json = std::move(doc);
     std::vector<std::string> stack;
-    expandIncludes(*s->json, s->file, s->objects, stack, problems);
+    int includes = 0;
+    expandIncludes(*s->json, s->file, s->objects, stack, includes, problems);
+    if (includes > ContentLimits::kMaxIncludes)
+        problems.push_back({s->file, s->json->contains("include") ? "/include" : "",
+                            "the scene expands to more than " + std::to_string(ContentLimits::kMaxIncludes) +
+                                " included pieces or " + std::to_string(ContentLimits::kMaxObjects) +
+                                " objects (each inclusion counted); the rest are left out"});
     if (scenes_.count(s->name) && !replace) {
         problems.push_back({s->file, "/scene", "a second scene named \"" + s->name + "\" (first in " +
                                                    scenes_[s->name]->file + ")"});
@@ -172,18 +216,14 @@ const SceneAsset* ContentDb::addSceneDoc(const std::string& file, std::string na
 
 const SceneAsset* ContentDb::addSceneText(const std::string& file, std::string_view text,
                                           std::vector<ContentProblem>& problems, bool replace) {
-    std::unique_ptr<json> doc;
-    try {
-        doc = std::make_unique<json>(json::parse(text, nullptr, true, true));
-    } catch (const json::exception& e) {
-        problems.push_back({file, "", std::string("JSON cannot be read: ") + e.what()});
-        return nullptr;
-    }
+    std::unique_ptr<json> doc = parseContentJson(text, file, problems);
+    if (!doc) return nullptr;
     return addSceneDoc(file, file, std::move(doc), problems, replace);
 }
 
 void ContentDb::expandIncludes(const json& doc, const std::string& file, std::vector<ObjectDefRef>& out,
-                               std::vector<std::string>& stack, std::vector<ContentProblem>& problems) {
+                               std::vector<std::string>& stack, int& includes,
+                               std::vector<ContentProblem>& problems) {
     if (doc.contains("include")) {
         const json& inc = doc["include"];
         if (!inc.is_array()) {
@@ -207,6 +247,8 @@ void ContentDb::expandIncludes(const json& doc, const std::string& file, std::ve
                     problems.push_back({file, ptr, "includes form a cycle: " + chain + name});
                     continue;
                 }
+                // Pieces that include each other twice over double at every step: count every inclusion.
+                if (++includes > ContentLimits::kMaxIncludes) return;
                 stack.push_back(name);
                 const json& piece = *it->second.json;
                 if (!piece.is_object()) {
@@ -215,7 +257,7 @@ void ContentDb::expandIncludes(const json& doc, const std::string& file, std::ve
                     for (auto& [k, v] : piece.items())
                         if (k != "objects" && k != "include" && k != "comment")
                             problems.push_back({it->second.file, "/" + k, "unknown key \"" + k + "\""});
-                    expandIncludes(piece, it->second.file, out, stack, problems);
+                    expandIncludes(piece, it->second.file, out, stack, includes, problems);
                 }
                 stack.pop_back();
             }
@@ -227,7 +269,13 @@ void ContentDb::expandIncludes(const json& doc, const std::string& file, std::ve
             problems.push_back({file, "/objects", "expected a list of objects"});
             return;
         }
-        for (size_t i = 0; i < objs.size(); ++i) out.push_back({&objs[i], file, "/objects/" + std::to_string(i)});
+        for (size_t i = 0; i < objs.size(); ++i) {
+            if (out.size() >= static_cast<size_t>(ContentLimits::kMaxObjects)) {
+                includes = ContentLimits::kMaxIncludes + 1;  // full: nothing more is expanded
+                return;
+            }
+            out.push_back({&objs[i], file, "/objects/" + std::to_string(i)});
+        }
     }
 }
 

@@ -76,7 +76,8 @@ private:
     const SceneAsset* addSceneDoc(const std::string& file, std::string name, std::unique_ptr<nlohmann::json> doc,
                                   std::vector<ContentProblem>& problems, bool replace = false);
     void expandIncludes(const nlohmann::json& doc, const std::string& file, std::vector<ObjectDefRef>& out,
-                        std::vector<std::string>& stack, std::vector<ContentProblem>& problems);
+                        std::vector<std::string>& stack, int& includes,
+                        std::vector<ContentProblem>& problems);
 
     std::string root_;
     std::map<std::string, std::unique_ptr<SceneAsset>, std::less<>> scenes_;
@@ -88,7 +89,11 @@ private:
     TextTable texts_;
 };
 
-// Reads and parses a JSON file; on failure a problem naming the file (and line) is appended.
+// Reads and parses a JSON file; on failure a problem naming the file (and line) is appended. A file larger
+// or more deeply nested than ContentLimits allows is refused.
 std::unique_ptr<nlohmann::json> readJsonFile(const std::string& path, std::vector<ContentProblem>& problems);
+// The same for text already in memory; `file` names it in problems.
+std::unique_ptr<nlohmann::json> parseContentJson(std::string_view text, const std::string& file,
+                                                 std::vector<ContentProblem>& problems);
 
 }  // namespace tb

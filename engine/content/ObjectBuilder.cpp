@@ -1,5 +1,6 @@
 #include "engine/content/ObjectBuilder.h"
 
+#include "engine/content/ContentLimits.h"
 #include "engine/content/FieldOrigins.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -50,6 +51,17 @@ struct ObjectBuilder::Impl : LoadContext {
     // Cloning: references into the original tree are redirected into the copy.
     const Object* cloneOriginal = nullptr;
     ObjectId cloneCopy;
+    // Where each component and each object's scale were written, for the checks over what was built.
+    struct Place {
+        std::string file, pointer;
+    };
+    std::vector<std::pair<Ref<Component>, Place>> componentPlaces;
+    std::vector<std::pair<ObjRef, Place>> scalePlaces;
+    // The limits of one build (ContentLimits): objects made so far, and how deep the current one sits.
+    // Too many objects is the fault of the definition being built, which may be far from where it shows.
+    int built = 0;
+    int depth = 0;
+    Place root;
 
     Impl(World& w, std::vector<ContentProblem>* p) : world(w), problems(p) {}
 
@@ -115,15 +127,46 @@ struct ObjectBuilder::Impl : LoadContext {
         }
     }
 
+    // A number of a transform: finite and within the world's bounds, checked before it becomes a float.
+    std::optional<float> worldNumber(const json& v, const std::string& f, const std::string& ptr) {
+        if (std::string why = checkWorldNumber(v.get<double>()); !why.empty()) {
+            problem(f, ptr, why);
+            return std::nullopt;
+        }
+        return static_cast<float>(v.get<double>());
+    }
+
     std::optional<glm::quat> readRotation(const json& r, const std::string& f, const std::string& ptr) {
-        if (r.is_number()) return glm::angleAxis(glm::radians(r.get<float>()), glm::vec3(0, 0, 1));
-        if (r.is_array() && r.size() == 3 && r[0].is_number() && r[1].is_number() && r[2].is_number())
-            return glm::quat(glm::radians(glm::vec3(r[0].get<float>(), r[1].get<float>(), r[2].get<float>())));
+        if (r.is_number()) {
+            auto z = worldNumber(r, f, ptr);
+            if (!z) return std::nullopt;
+            return glm::angleAxis(glm::radians(*z), glm::vec3(0, 0, 1));
+        }
+        if (r.is_array() && r.size() == 3 && r[0].is_number() && r[1].is_number() && r[2].is_number()) {
+            glm::vec3 e;
+            for (int i = 0; i < 3; ++i) {
+                auto a = worldNumber(r[i], f, ptr + "/" + std::to_string(i));
+                if (!a) return std::nullopt;
+                e[i] = *a;
+            }
+            return glm::quat(glm::radians(e));
+        }
         if (r.is_object() && r.contains("quat") && r["quat"].is_array() && r["quat"].size() == 4) {
             auto& q = r["quat"];
             for (auto& x : q)
                 if (!x.is_number()) goto bad;
-            return glm::normalize(glm::quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
+            glm::vec4 v;
+            for (int i = 0; i < 4; ++i) {
+                auto c = worldNumber(q[i], f, ptr + "/quat/" + std::to_string(i));
+                if (!c) return std::nullopt;
+                v[i] = *c;
+            }
+            // A quaternion of (nearly) no length has no direction to normalise to.
+            if (!(glm::length(v) > 1e-6f)) {
+                problem(f, ptr + "/quat", "a rotation quaternion must not be [0, 0, 0, 0]");
+                return std::nullopt;
+            }
+            return glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
         }
     bad:
         problem(f, ptr, "rotation: expected degrees about z, [x, y, z] degrees or {\"quat\": [x, y, z, w]}");
@@ -135,7 +178,9 @@ struct ObjectBuilder::Impl : LoadContext {
             glm::vec3 out(0, 0, z);
             for (size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_number()) goto bad;
-                out[static_cast<int>(i)] = v[i].get<float>();
+                auto c = worldNumber(v[i], f, ptr + "/" + std::to_string(i));
+                if (!c) return std::nullopt;
+                out[static_cast<int>(i)] = *c;
             }
             return out;
         }
@@ -186,6 +231,7 @@ struct ObjectBuilder::Impl : LoadContext {
                 continue;
             }
             Component* c = world.addComponentNoCallbacks(o, *type);
+            if (type->check) componentPlaces.push_back({Ref<Component>(c), Place{f, cp}});
             for (auto& [k, v] : cd.items()) {
                 if (k == "type" || k == "comment") continue;
                 std::string fp = cp + "/" + escapePointer(k);
@@ -204,12 +250,64 @@ struct ObjectBuilder::Impl : LoadContext {
         }
     }
 
-    // Builds one object definition (and its children) under parent. Returns the object made.
+    // An object's name is one step of a path ("Body/Arm"), so it cannot hold the path's separator.
+    std::optional<std::string> readName(const json& def, const std::string& f, const std::string& ptr) {
+        if (!def["name"].is_string()) {
+            problem(f, ptr + "/name", "expected a text");
+            return std::nullopt;
+        }
+        std::string name = def["name"].get<std::string>();
+        if (name.find('/') != std::string::npos) {
+            problem(
+                f, ptr + "/name",
+                "\"" + name + "\": an object name cannot contain \"/\", which separates the names of a path");
+            return std::nullopt;
+        }
+        return name;
+    }
+
+    // Counts one more object of this build, nested one level deeper, for as long as it lives; refuses it
+    // (with a problem, and nullptr from build) past the limits.
+    struct Level {
+        Impl& impl;
+        bool allowed;
+        Level(Impl& i, const std::string& f, const std::string& ptr) : impl(i) {
+            ++impl.depth;
+            ++impl.built;
+            allowed = impl.depth <= ContentLimits::kMaxNesting && impl.built <= ContentLimits::kMaxObjects;
+            if (impl.depth > ContentLimits::kMaxNesting)
+                impl.problem(f, ptr,
+                             "objects nested more than " + std::to_string(ContentLimits::kMaxNesting) +
+                                 " deep (children and templates); the deeper ones are left out");
+            else if (impl.built == ContentLimits::kMaxObjects + 1)
+                impl.problem(impl.root.file, impl.root.pointer,
+                             "builds more than " + std::to_string(ContentLimits::kMaxObjects) +
+                                 " objects (children and template copies count, " + f + ptr +
+                                 " among them); the rest are left out");
+        }
+        ~Level() { --impl.depth; }
+    };
+    // One level deeper for what is built below an object counted elsewhere (a template copy's root).
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(d) { ++depth; }
+        ~Deeper() { --depth; }
+    };
+
+    // Builds one object definition (and its children) under parent. Returns the object made. rootOnly
+    // builds the object without its components, children and overrides (see buildScoped).
     Object* build(const json& def, const std::string& f, const std::string& ptr, Object* parent,
-                  std::optional<bool> activeOverride = std::nullopt) {
+                  std::optional<bool> activeOverride = std::nullopt, bool rootOnly = false) {
         if (!def.is_object()) {
             problem(f, ptr, "an object definition must be a JSON object");
             return nullptr;
+        }
+        // A template copy's root is counted where the template's own definition builds it.
+        std::optional<Level> level;
+        std::optional<Deeper> belowCopy;
+        if (!def.contains("template")) {
+            level.emplace(*this, f, ptr);
+            if (!level->allowed) return nullptr;
         }
         for (auto& item : def.items()) {
             const std::string& k = item.key();
@@ -253,18 +351,15 @@ struct ObjectBuilder::Impl : LoadContext {
             templateStack.pop_back();
             if (!o) return nullptr;
             scope = o->id();
+            belowCopy.emplace(depth);  // the copy's children written here sit below its root
         } else {
             std::string name = "Object";
-            if (def.contains("name")) {
-                if (def["name"].is_string()) name = def["name"].get<std::string>();
-                else problem(f, ptr + "/name", "expected a text");
-            }
+            if (def.contains("name"))
+                if (auto n = readName(def, f, ptr)) name = *n;
             o = &world.createObjectNoCallbacks(name, parent, active.value_or(true));
         }
-        if (def.contains("template") && def.contains("name")) {
-            if (def["name"].is_string()) o->setName(def["name"].get<std::string>());
-            else problem(f, ptr + "/name", "expected a text");
-        }
+        if (def.contains("template") && def.contains("name"))
+            if (auto n = readName(def, f, ptr)) o->setName(*n);
         if (def.contains("tag")) {
             if (def["tag"].is_string()) o->tag = def["tag"].get<std::string>();
             else problem(f, ptr + "/tag", "expected a text");
@@ -279,14 +374,20 @@ struct ObjectBuilder::Impl : LoadContext {
             if (auto p = readVec3(def["position"], f, ptr + "/position", o->localPosition().z)) o->setLocalPosition(*p);
         if (def.contains("rotation"))
             if (auto r = readRotation(def["rotation"], f, ptr + "/rotation")) o->setLocalRotation(*r);
-        if (def.contains("scale"))
+        if (def.contains("scale")) {
             if (auto s = readVec3(def["scale"], f, ptr + "/scale", 1)) o->setLocalScale(*s);
+            scalePlaces.push_back({ObjRef(o), Place{f, ptr + "/scale"}});
+        }
         if (def.contains("persistent")) {
             if (def["persistent"].is_boolean()) {
                 if (def["persistent"].get<bool>()) world.DontDestroyOnLoad(o);
             } else {
                 problem(f, ptr + "/persistent", "expected true or false");
             }
+        }
+        if (rootOnly) {
+            scope = outerScope;
+            return o;
         }
         if (def.contains("components")) addComponents(*o, def["components"], f, ptr + "/components");
         if (def.contains("children")) {
@@ -319,12 +420,9 @@ struct ObjectBuilder::Impl : LoadContext {
                         std::optional<bool> active) {
         // Build the root alone first so that it can be the scope of everything below it.
         if (!def.is_object() || def.contains("template")) return build(def, f, ptr, parent, active);
-        json shallow = def;
-        shallow.erase("children");
-        shallow.erase("components");
-        shallow.erase("set");
-        Object* o = build(shallow, f, ptr, parent, active);
+        Object* o = build(def, f, ptr, parent, active, true);
         if (!o) return nullptr;
+        const Deeper below(depth);  // the root's own level, while everything under it is built
         ObjectId saved = scope;
         scope = o->id();
         if (def.contains("components")) addComponents(*o, def["components"], f, ptr + "/components");
@@ -386,8 +484,28 @@ struct ObjectBuilder::Impl : LoadContext {
         }
     }
 
+    // The rules over components as built (ComponentType::check), with every transform in place. A rule
+    // broken by an object squashed flat is reported at that object's scale, else at the component.
+    void checkBuilt() {
+        for (const auto& [ref, place] : componentPlaces) {
+            Component* c = ref.get();
+            if (!c) continue;
+            const std::string why = c->type().check(*c);
+            if (why.empty()) continue;
+            const Place* at = &place;
+            for (Object* o = &c->gameObject(); o && at == &place; o = o->parent()) {
+                const glm::vec3 s = o->localScale();
+                if (std::abs(s.x) >= 1e-3f && std::abs(s.y) >= 1e-3f) continue;
+                for (const auto& [scaled, scalePlace] : scalePlaces)
+                    if (scaled.get() == o) at = &scalePlace;
+            }
+            problem(at->file, at->pointer, why);
+        }
+    }
+
     void finish(bool runCallbacks, const std::vector<Object*>& roots) {
         resolveAll();
+        checkBuilt();
         if (!runCallbacks) return;
         world.sceneOrderChanged();
         for (Object* r : roots)
@@ -402,13 +520,16 @@ void ObjectBuilder::buildScene(const SceneAsset& scene) {
     Impl impl(world_, problems_);
     impl.origins = origins_;
     std::vector<Object*> roots;
-    for (auto& ref : scene.objects)
+    for (auto& ref : scene.objects) {
+        impl.root = {ref.file, ref.pointer};
         if (Object* o = impl.build(*ref.def, ref.file, ref.pointer, nullptr)) roots.push_back(o);
+    }
     impl.finish(runCallbacks_, roots);
 }
 
 Object& ObjectBuilder::instantiate(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
     Impl impl(world_, problems_);
+    impl.root = {templ.root.file, templ.root.pointer};
     impl.origins = origins_;
     impl.templateStack.push_back(templ.name);
     Object* o = impl.buildScoped(*templ.root.def, templ.root.file, templ.root.pointer, parent, std::nullopt);
@@ -451,6 +572,7 @@ json ObjectBuilder::describe(const Object& o) {
 Object& ObjectBuilder::clone(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
     json def = describe(original);
     Impl impl(world_, problems_);
+    impl.root = {"(copy of " + original.path() + ")", ""};
     impl.origins = origins_;
     impl.cloneOriginal = &original;
     Object* o = impl.buildScoped(def, "(copy of " + original.path() + ")", "", parent, std::nullopt);

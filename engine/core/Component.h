@@ -51,6 +51,9 @@ public:
     virtual void OnTriggerEnter2D(Collider2D&) {}
     // When the object or the component is finally destroyed (end of frame, or scene unload).
     virtual void OnDestroy() {}
+    // Right after the object or one of its ancestors got a new parent, if this component is active and
+    // enabled then (after any OnEnable or OnDisable the move caused).
+    virtual void OnTransformParentChanged() {}
 
     Object& gameObject() const { return *owner_; }
     World& world() const;

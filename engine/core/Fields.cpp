@@ -66,8 +66,19 @@ std::string PrefabRef::name() const {
 Value jsonToValue(const json& j) {
     if (j.is_null()) return {};
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return static_cast<int>(j.get<int64_t>());
-    if (j.is_number()) return j.get<float>();
+    // Ranges are checked before converting: a number that does not fit must never reach the int or float.
+    if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+        throw FieldError{"an integer argument must lie within 32 bits"};
+    if (j.is_number_integer()) {
+        const int64_t i = j.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) throw FieldError{"an integer argument must lie within 32 bits"};
+        return static_cast<int>(i);
+    }
+    if (j.is_number()) {
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > 3.0e38) throw FieldError{"a number argument is out of range"};
+        return static_cast<float>(d);
+    }
     if (j.is_string()) return j.get<std::string>();
     throw FieldError{"an argument must be null, a flag, a number or a text"};
 }
@@ -85,7 +96,11 @@ json valueToJson(const Value& v) {
 
 int valueToInt(const Value& v) {
     if (auto* i = std::get_if<int>(&v)) return *i;
-    if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
+    if (auto* f = std::get_if<float>(&v)) {
+        // Checked first: converting a float beyond an int's range is undefined.
+        if (!(std::abs(*f) < 2147483648.f)) throw FieldError{"an integer argument must lie within 32 bits"};
+        return static_cast<int>(*f);
+    }
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
     if (auto* s = std::get_if<std::string>(&v)) {
         try {

@@ -9,6 +9,7 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/core/WorldBounds.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -83,12 +84,22 @@ struct FieldTraits<std::string> {
     static json write(const std::string& v) { return v; }
 };
 
+// A vector's numbers are read as doubles and checked before they become floats: 1e39 must be refused,
+// not turned into infinity. Every vector lies within the world's bounds (WorldBounds.h).
+inline float readWorldNumber(const json& j) {
+    if (!j.is_number()) throw FieldError{"expected a number"};
+    const double d = j.get<double>();
+    if (std::string why = checkWorldNumber(d); !why.empty()) throw FieldError{why};
+    return static_cast<float>(d);
+}
+
 template <>
 struct FieldTraits<glm::vec2> {
     static constexpr const char* name = "vec2";
-    static void read(glm::vec2& v, const json& j, LoadContext& c) {
+    static void read(glm::vec2& v, const json& j, LoadContext&) {
         if (!j.is_array() || j.size() != 2) throw FieldError{"expected [x, y]"};
-        for (int i = 0; i < 2; ++i) FieldTraits<float>::read(v[i], j[i], c);
+        const glm::vec2 read{readWorldNumber(j[0]), readWorldNumber(j[1])};
+        v = read;
     }
     static json write(const glm::vec2& v) { return json::array({v.x, v.y}); }
 };
@@ -96,10 +107,11 @@ struct FieldTraits<glm::vec2> {
 template <>
 struct FieldTraits<glm::vec3> {
     static constexpr const char* name = "vec3";
-    static void read(glm::vec3& v, const json& j, LoadContext& c) {
+    static void read(glm::vec3& v, const json& j, LoadContext&) {
         if (!j.is_array() || (j.size() != 2 && j.size() != 3)) throw FieldError{"expected [x, y] or [x, y, z]"};
-        v.z = 0;
-        for (size_t i = 0; i < j.size(); ++i) FieldTraits<float>::read(v[static_cast<int>(i)], j[i], c);
+        glm::vec3 read(0);
+        for (size_t i = 0; i < j.size(); ++i) read[static_cast<int>(i)] = readWorldNumber(j[i]);
+        v = read;
     }
     static json write(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 };
@@ -268,6 +280,28 @@ Value toValue(R&& r) {
     else return Value(std::forward<R>(r));
 }
 
+// A rule a field's value must keep beyond its type: "" when the value keeps it, else what is wrong, for the
+// message ("must not be negative"). Checked values are read whole first and stored only when they pass, so
+// a refused value never reaches the component (nor Box2D behind it).
+template <class V>
+using FieldCheck = std::string (*)(const V&);
+
+// Rules many numbers share.
+inline std::string checkNotNegative(const float& v) { return v < 0 ? "must not be negative" : ""; }
+inline std::string checkWorldFloat(const float& v) { return checkWorldNumber(v); }
+inline std::string checkWorldAmount(const float& v) {
+    return v < 0 ? "must not be negative" : checkWorldNumber(v);
+}
+
+// Whether reading a V hands out pointers into it for object references that resolve later (those cannot
+// be read into a temporary first).
+template <class V>
+inline constexpr bool kReadsLater = std::is_same_v<V, ObjRef> || std::is_same_v<V, PrefabRef>;
+template <class V>
+inline constexpr bool kReadsLater<Ref<V>> = true;
+template <class V>
+inline constexpr bool kReadsLater<std::vector<V>> = kReadsLater<V>;
+
 template <class T>
 class TypeBuilder {
 public:
@@ -288,19 +322,42 @@ public:
         return *this;
     }
 
-    // A field whose value lives elsewhere (a physics body's velocity): read through accessors.
+    // A field whose value must also keep a rule (see FieldCheck).
+    template <class M, class B>
+    requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, M B::*member, FieldCheck<M> check) {
+        static_assert(!kReadsLater<M>, "object references cannot be checked before they resolve");
+        field(std::move(name), member);
+        type_.fields.back().read = [member, check](Component& c, const json& j, LoadContext& ctx) {
+            M v = static_cast<const T&>(c).*member;
+            FieldTraits<M>::read(v, j, ctx);
+            if (std::string why = check(v); !why.empty()) throw FieldError{why};
+            static_cast<T&>(c).*member = std::move(v);
+        };
+        return *this;
+    }
+
+    // A field whose value lives elsewhere (a physics body's velocity): read through accessors, and
+    // checked first when a rule is given.
     template <class V, class Getter, class Setter>
-    TypeBuilder& property(std::string name, Getter get, Setter set) {
+    TypeBuilder& property(std::string name, Getter get, Setter set, FieldCheck<V> check = nullptr) {
         FieldDesc d;
         d.name = std::move(name);
         d.typeName = FieldTraits<V>::name;
-        d.read = [set](Component& c, const json& j, LoadContext& ctx) {
+        d.read = [set, check](Component& c, const json& j, LoadContext& ctx) {
             V v{};
             FieldTraits<V>::read(v, j, ctx);
+            if (check)
+                if (std::string why = check(v); !why.empty()) throw FieldError{why};
             set(static_cast<T&>(c), v);
         };
         d.write = [get](const Component& c) -> json { return FieldTraits<V>::write(get(static_cast<const T&>(c))); };
         add(std::move(d));
+        return *this;
+    }
+
+    // A rule over the component as built (see ComponentType::check).
+    TypeBuilder& check(std::string (*rule)(const T&)) {
+        type_.check = [rule](const Component& c) { return rule(static_cast<const T&>(c)); };
         return *this;
     }
 

@@ -52,6 +52,10 @@ struct ComponentType {
     bool hasFixedUpdate = true;
     bool hasLateUpdate = true;
     bool hasContactCallbacks = true;   // OnCollisionEnter2D or OnTriggerEnter2D
+    // A rule over a component as built, with its object's transform in place (a collider that has no area
+    // at its object's scale): "" when it holds, else what is wrong. The scene loader runs it on every
+    // component it builds and reports a failure with the component's file and JSON pointer.
+    std::function<std::string(const Component&)> check;
 
     const FieldDesc* field(std::string_view fieldName) const;
     const MethodDesc* method(std::string_view methodName) const;

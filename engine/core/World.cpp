@@ -278,6 +278,12 @@ void World::refreshAfterReparent(Object& o) {
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
     applyActivation(on, off);
+    std::vector<Object*> tree;
+    collectTree(o, tree);
+    for (Object* x : tree)
+        for (size_t i = 0; i < x->components_.size(); ++i)
+            if (Component* c = x->components_[i].get(); c->isActiveAndEnabled())
+                c->OnTransformParentChanged();
 }
 
 void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off) {

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SafeBox2D.h"
 
 #include <box2d/box2d.h>
 
@@ -21,16 +22,16 @@ void Joint2D::describeBase(TypeBuilder<T>& t) {
 void HingeJoint2D::Describe(TypeBuilder<HingeJoint2D>& t) {
     describeBase(t);
     t.field("useLimits", &HingeJoint2D::useLimits)
-        .field("lowerAngle", &HingeJoint2D::lowerAngle)
-        .field("upperAngle", &HingeJoint2D::upperAngle)
+        .field("lowerAngle", &HingeJoint2D::lowerAngle, checkWorldFloat)
+        .field("upperAngle", &HingeJoint2D::upperAngle, checkWorldFloat)
         .field("useMotor", &HingeJoint2D::useMotor)
-        .field("motorSpeed", &HingeJoint2D::motorSpeed)
-        .field("maxMotorTorque", &HingeJoint2D::maxMotorTorque);
+        .field("motorSpeed", &HingeJoint2D::motorSpeed, checkWorldFloat)
+        .field("maxMotorTorque", &HingeJoint2D::maxMotorTorque, checkWorldAmount);
 }
 
 void DistanceJoint2D::Describe(TypeBuilder<DistanceJoint2D>& t) {
     describeBase(t);
-    t.field("distance", &DistanceJoint2D::distance)
+    t.field("distance", &DistanceJoint2D::distance, checkWorldAmount)
         .field("autoConfigureDistance", &DistanceJoint2D::autoConfigureDistance)
         .field("maxDistanceOnly", &DistanceJoint2D::maxDistanceOnly);
 }
@@ -84,11 +85,12 @@ b2Joint* HingeJoint2D::create(b2Body* a, b2Body* b, glm::vec2 wa, glm::vec2 wb) 
     d.collideConnected = enableCollision;
     d.enableLimit = useLimits;
     // Limits are the angle of the connected body relative to this one; Box2D measures B against A.
-    d.lowerAngle = glm::radians(std::min(lowerAngle, upperAngle));
-    d.upperAngle = glm::radians(std::max(lowerAngle, upperAngle));
+    const float lower = clampToWorld(lowerAngle), upper = clampToWorld(upperAngle);
+    d.lowerAngle = glm::radians(std::min(lower, upper));
+    d.upperAngle = glm::radians(std::max(lower, upper));
     d.enableMotor = useMotor;
-    d.motorSpeed = glm::radians(motorSpeed);
-    d.maxMotorTorque = maxMotorTorque;
+    d.motorSpeed = glm::radians(clampToWorld(motorSpeed));
+    d.maxMotorTorque = safeAmount(maxMotorTorque);
     return world().physics().b2().CreateJoint(&d);
 }
 
@@ -108,7 +110,7 @@ b2Joint* DistanceJoint2D::create(b2Body* a, b2Body* b, glm::vec2 wa, glm::vec2 w
     d.localAnchorA = a->GetLocalPoint({wa.x, wa.y});
     d.localAnchorB = b->GetLocalPoint({wb.x, wb.y});
     d.collideConnected = enableCollision;
-    d.length = std::max(distance, b2_linearSlop);
+    d.length = std::max(safeAmount(distance), b2_linearSlop);
     d.maxLength = d.length;
     d.minLength = maxDistanceOnly ? 0.f : d.length;
     d.stiffness = 0;

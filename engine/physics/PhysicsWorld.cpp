@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SafeBox2D.h"
 
 #include <box2d/box2d.h>
 
@@ -65,7 +66,7 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetDestructionListener(nullptr);
 }
 
-void PhysicsWorld::setGravity(glm::vec2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::setGravity(glm::vec2 g) { world_->SetGravity(safePoint(g)); }
 glm::vec2 PhysicsWorld::gravity() const { return {world_->GetGravity().x, world_->GetGravity().y}; }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
@@ -91,8 +92,7 @@ void PhysicsWorld::syncTransforms() {
     for (Rigidbody2D* rb : bodies_) {
         Object& o = rb->gameObject();
         if (!o.poseDirty() || !rb->body()) continue;
-        glm::vec3 p = o.position();
-        rb->body()->SetTransform({p.x, p.y}, glm::radians(o.angleZ()));
+        rb->body()->SetTransform(safePoint(glm::vec2(o.position())), safeRadians(o.angleZ()));
         rb->body()->SetAwake(true);
         o.clearPoseDirty();
     }

@@ -2,7 +2,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SafeBox2D.h"
 
 #include <box2d/box2d.h>
 
@@ -25,18 +27,24 @@ struct FieldTraits<BodyType> {
 
 void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
     t.field("bodyType", &Rigidbody2D::bodyType)
-        .property<float>("mass", [](const Rigidbody2D& r) { return r.mass; }, [](Rigidbody2D& r, float m) { r.setMass(m); })
-        .property<float>("linearDrag", [](const Rigidbody2D& r) { return r.linearDrag; },
-                         [](Rigidbody2D& r, float d) { r.setLinearDrag(d); })
-        .field("angularDrag", &Rigidbody2D::angularDrag)
-        .property<float>("gravityScale", [](const Rigidbody2D& r) { return r.gravityScale; },
-                         [](Rigidbody2D& r, float g) { r.setGravityScale(g); })
+        .property<float>(
+            "mass", [](const Rigidbody2D& r) { return r.mass; },
+            [](Rigidbody2D& r, float m) { r.setMass(m); }, checkWorldAmount)
+        .property<float>(
+            "linearDrag", [](const Rigidbody2D& r) { return r.linearDrag; },
+            [](Rigidbody2D& r, float d) { r.setLinearDrag(d); }, checkWorldAmount)
+        .field("angularDrag", &Rigidbody2D::angularDrag, checkWorldAmount)
+        .property<float>(
+            "gravityScale", [](const Rigidbody2D& r) { return r.gravityScale; },
+            [](Rigidbody2D& r, float g) { r.setGravityScale(g); }, checkWorldFloat)
         .field("fixedRotation", &Rigidbody2D::fixedRotation)
         .field("bullet", &Rigidbody2D::bullet)
-        .property<glm::vec2>("velocity", [](const Rigidbody2D& r) { return r.velocity(); },
-                             [](Rigidbody2D& r, glm::vec2 v) { r.setVelocity(v); })
-        .property<float>("angularVelocity", [](const Rigidbody2D& r) { return r.angularVelocity(); },
-                         [](Rigidbody2D& r, float v) { r.setAngularVelocity(v); });
+        .property<glm::vec2>(
+            "velocity", [](const Rigidbody2D& r) { return r.velocity(); },
+            [](Rigidbody2D& r, glm::vec2 v) { r.setVelocity(v); })
+        .property<float>(
+            "angularVelocity", [](const Rigidbody2D& r) { return r.angularVelocity(); },
+            [](Rigidbody2D& r, float v) { r.setAngularVelocity(v); }, checkWorldFloat);
 }
 
 static b2BodyType toB2(BodyType t) {
@@ -46,17 +54,16 @@ static b2BodyType toB2(BodyType t) {
 b2Body* Rigidbody2D::ensureBody() {
     if (body_) return body_;
     Object& o = gameObject();
-    glm::vec3 p = o.position();
     b2BodyDef def;
     def.type = toB2(bodyType);
-    def.position = {p.x, p.y};
-    def.angle = glm::radians(o.angleZ());
-    def.linearDamping = linearDrag;
-    def.angularDamping = angularDrag;
-    def.gravityScale = gravityScale;
+    def.position = safePoint(glm::vec2(o.position()));
+    def.angle = safeRadians(o.angleZ());
+    def.linearDamping = safeAmount(linearDrag);
+    def.angularDamping = safeAmount(angularDrag);
+    def.gravityScale = clampToWorld(gravityScale);
     def.fixedRotation = fixedRotation;
     def.bullet = bullet;
-    def.linearVelocity = {pendingVelocity_.x, pendingVelocity_.y};
+    def.linearVelocity = safePoint(pendingVelocity_);
     def.enabled = o.activeInHierarchy() && enabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world().physics().b2().CreateBody(&def);
@@ -66,11 +73,45 @@ b2Body* Rigidbody2D::ensureBody() {
     return body_;
 }
 
+namespace {
+
+// The mass data Box2D would sum from the colliders' densities (b2Body::ResetMassData, step for step in
+// floats and in its order, so bodies move exactly as they would), without its assertion: a collider far
+// off the body's centre leaves no inertia about the centre in floats, and Box2D asserts on that. This is
+// why fixtures carry no density of their own (Collider2D::attach) and Box2D never sums them.
+b2MassData massOfColliders(b2Body& body, bool fixedRotation) {
+    float mass = 0, inertia = 0;
+    b2Vec2 centre(0, 0);
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const auto* collider = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+        const float density = collider ? safeAmount(collider->density) : 0.f;
+        if (density == 0.0f) continue;
+        b2MassData part;
+        f->GetShape()->ComputeMass(&part, density);
+        mass += part.mass;
+        centre += part.mass * part.center;
+        inertia += part.I;
+    }
+    if (mass > 0.0f) centre *= 1.0f / mass;
+    float aboutCentre = 0;
+    if (inertia > 0.0f && !fixedRotation) {
+        aboutCentre = inertia - mass * b2Dot(centre, centre);
+        if (!(aboutCentre > 0.0f)) aboutCentre = 0;
+    }
+    // As b2Body::GetMassData hands it out: the inertia about the body's origin.
+    b2MassData md;
+    md.mass = mass;
+    md.center = centre;
+    md.I = aboutCentre + mass * b2Dot(centre, centre);
+    return md;
+}
+
+}  // namespace
+
 void Rigidbody2D::applyMass() {
     if (!body_ || bodyType != BodyType::Dynamic) return;
-    b2MassData md;
-    body_->GetMassData(&md);
-    float m = mass > 0 ? mass : 0.0001f;
+    b2MassData md = massOfColliders(*body_, fixedRotation);
+    float m = std::max(safeAmount(mass), 0.0001f);
     if (md.mass > 0) {
         // Keep the shape's inertia, scaled to the chosen mass, about the same centre.
         float iCentroid = md.I - md.mass * b2Dot(md.center, md.center);
@@ -81,6 +122,7 @@ void Rigidbody2D::applyMass() {
         md.I = m * 0.1f;
     }
     md.mass = m;
+    makeMassDataSafe(md);
     body_->SetMassData(&md);
 }
 
@@ -89,8 +131,7 @@ void Rigidbody2D::Awake() { ensureBody(); }
 void Rigidbody2D::OnEnable() {
     ensureBody();
     Object& o = gameObject();
-    glm::vec3 p = o.position();
-    body_->SetTransform({p.x, p.y}, glm::radians(o.angleZ()));
+    body_->SetTransform(safePoint(glm::vec2(o.position())), safeRadians(o.angleZ()));
     o.clearPoseDirty();
     body_->SetEnabled(true);
     body_->SetAwake(true);
@@ -114,6 +155,7 @@ glm::vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(glm::vec2 v) {
+    v = clampToWorld(v);
     pendingVelocity_ = v;
     if (body_) {
         body_->SetLinearVelocity({v.x, v.y});
@@ -123,7 +165,7 @@ void Rigidbody2D::setVelocity(glm::vec2 v) {
 
 float Rigidbody2D::angularVelocity() const { return body_ ? glm::degrees(body_->GetAngularVelocity()) : 0.f; }
 void Rigidbody2D::setAngularVelocity(float d) {
-    if (body_) body_->SetAngularVelocity(glm::radians(d));
+    if (body_) body_->SetAngularVelocity(glm::radians(clampToWorld(d)));
 }
 
 void Rigidbody2D::setMass(float m) {
@@ -133,12 +175,12 @@ void Rigidbody2D::setMass(float m) {
 
 void Rigidbody2D::setLinearDrag(float d) {
     linearDrag = d;
-    if (body_) body_->SetLinearDamping(d);
+    if (body_) body_->SetLinearDamping(safeAmount(d));
 }
 
 void Rigidbody2D::setGravityScale(float g) {
     gravityScale = g;
-    if (body_) body_->SetGravityScale(g);
+    if (body_) body_->SetGravityScale(clampToWorld(g));
 }
 
 void Rigidbody2D::setBodyType(BodyType t) {
@@ -150,13 +192,13 @@ void Rigidbody2D::setBodyType(BodyType t) {
 }
 
 void Rigidbody2D::addForce(glm::vec2 f) {
-    if (body_) body_->ApplyForceToCenter({f.x, f.y}, true);
+    if (body_) body_->ApplyForceToCenter(safePoint(f), true);
 }
 void Rigidbody2D::addImpulse(glm::vec2 i) {
-    if (body_) body_->ApplyLinearImpulseToCenter({i.x, i.y}, true);
+    if (body_) body_->ApplyLinearImpulseToCenter(safePoint(i), true);
 }
 void Rigidbody2D::addImpulseAtPoint(glm::vec2 i, glm::vec2 p) {
-    if (body_) body_->ApplyLinearImpulse({i.x, i.y}, {p.x, p.y}, true);
+    if (body_) body_->ApplyLinearImpulse(safePoint(i), safePoint(p), true);
 }
 
 glm::vec2 Rigidbody2D::position() const {

@@ -2,10 +2,14 @@
 
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,8 +37,9 @@ constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 
 const std::string kEmptyText;
 
-// Unusable files are moved aside; files we merely cannot write are read if possible.
-enum class Failure { None, Unusable, NotWritable };
+// Unusable files are moved aside; files we merely cannot write are read if possible; another program's
+// database is left alone.
+enum class Failure { None, Unusable, NotWritable, Foreign };
 
 bool isDamage(int rc) {
     rc &= 0xff;
@@ -71,6 +76,42 @@ bool exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
+bool isLink(const std::string& path) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+// The file a path names once links are followed, so that every way of naming one profile leads to one
+// lock and one place to restore into.
+std::string realPath(const std::string& path) {
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    return ec ? path : real.string();
+}
+
+enum class LockState { Held, Busy, Unavailable };
+
+// Takes the advisory lock "<real file>.lock" that one writing game holds. flock() locks belong to the open
+// file, so the OS drops them when the process ends however it ends. fd is the lock's file while Held.
+LockState lockProfile(const std::string& path, int& fd, std::string& why) {
+    const std::string name = realPath(path) + ".lock";
+    // O_NOFOLLOW: a lock file planted as a link must not make us open whatever it points at.
+    fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        why = name + ": " + std::strerror(errno);
+        return LockState::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockState::Held;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    if (error == EWOULDBLOCK) return LockState::Busy;
+    why = name + ": " + std::strerror(error);
+    return LockState::Unavailable;
+}
+
 std::string timeStamp() {
     std::time_t t = std::time(nullptr);
     std::tm local{};
@@ -80,10 +121,11 @@ std::string timeStamp() {
     return buf;
 }
 
-// Returns the new name of the main file, or "" with `error` set. Sidecars that cannot follow the file make
-// the move fail: a stale WAL left beside a fresh database would be replayed into it.
-std::string moveAside(const std::string& path, std::string& error) {
-    const std::string base = path + ".corrupt-" + timeStamp();
+// Moves the file to "<path>.<why>-YYYYMMDD-HHMMSS" with its sidecars; returns the new name of the main file,
+// or "" with `error` set. Sidecars that cannot follow the file make the move fail: a stale WAL left beside a
+// fresh database would be replayed into it.
+std::string moveAside(const std::string& path, const char* why, std::string& error) {
+    const std::string base = path + "." + why + "-" + timeStamp();
     std::string target = base;
     auto taken = [](const std::string& name) {
         if (exists(name)) return true;
@@ -141,7 +183,8 @@ Failure sniffHeader(const std::string& path, std::string& reason) {
     return Failure::Unusable;
 }
 
-// Reads only: quick_check, then whether a table named prefs exists and has our layout.
+// Reads only: quick_check, then whether the schema is ours: nothing at all (a fresh file), or exactly our
+// prefs table with its key index. Anything else in the file belongs to another program.
 Failure diagnose(sqlite3* db, std::string& reason, bool& hasTable) {
     auto failOn = [&](int rc, const char* what) {
         reason = std::string(what) + ": " + errorText(db, rc);
@@ -154,15 +197,28 @@ Failure diagnose(sqlite3* db, std::string& reason, bool& hasTable) {
         reason = "damaged: " + text;
         return Failure::Unusable;
     }
-    // Table names are case-insensitive in SQLite, so "PREFS" would collide with ours as well.
-    rc = queryText(db, "SELECT type FROM sqlite_master WHERE name = 'prefs' COLLATE NOCASE", text);
+    sqlite3_stmt* schema = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master ORDER BY name", -1, &schema, nullptr);
     if (rc != SQLITE_OK) return failOn(rc, "schema");
-    hasTable = !text.empty();
-    if (!hasTable) return Failure::None;
-    if (text != "table") {
-        reason = "'prefs' is a " + text + ", not a table";
-        return Failure::Unusable;
+    std::string others;
+    hasTable = false;
+    while ((rc = sqlite3_step(schema)) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+        const std::string t = type ? type : "", n = name ? name : "";
+        if (t == "table" && n == "prefs") {
+            hasTable = true;
+        } else if (!(t == "index" && n == "sqlite_autoindex_prefs_1")) {
+            others += (others.empty() ? "" : ", ") + t + " '" + n + "'";
+        }
     }
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_DONE) return failOn(rc, "schema");
+    if (!others.empty()) {
+        reason = "it is a database of another program, holding " + others;
+        return Failure::Foreign;
+    }
+    if (!hasTable) return Failure::None;
     sqlite3_stmt* info = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &info, nullptr);
     if (rc != SQLITE_OK) return failOn(rc, "schema");
@@ -183,8 +239,87 @@ Failure diagnose(sqlite3* db, std::string& reason, bool& hasTable) {
     if (columns == ours && keyIsPrimary && primaryCount == 1) return Failure::None;
     std::string found;
     for (const auto& c : columns) found += (found.empty() ? "" : ", ") + c;
-    reason = "its 'prefs' table has another layout (" + found + ")";
-    return Failure::Unusable;
+    reason = "it is a database of another program: its 'prefs' table has another layout (" + found + ")";
+    return Failure::Foreign;
+}
+
+// Judges an existing file without writing anything next to it: the header, then the schema through an
+// immutable connection, which opens no -wal or -shm file. Without the profile's lock this is a first look
+// only: a file another game is writing at this moment may read as damaged.
+Failure judgeUntouched(const std::string& path, std::string& reason) {
+    if (sniffHeader(path, reason) == Failure::Unusable) return Failure::Unusable;
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); ec || size == 0) return Failure::None;
+    sqlite3* db = nullptr;
+    bool hasTable = false;
+    const int rc = sqlite3_open_v2(fileUri(path, "immutable=1").c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const Failure verdict = rc == SQLITE_OK ? diagnose(db, reason, hasTable) : Failure::NotWritable;
+    sqlite3_close_v2(db);
+    return verdict;
+}
+
+// Copies a whole database into a new file through SQLite's online backup, as one snapshot, and leaves the
+// copy as a single file with a rollback journal (a backup must not need a -wal beside it).
+bool copyDatabase(sqlite3* source, const std::string& target, std::string& error) {
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = errorText(dest, rc);
+    sqlite3_close_v2(dest);
+    return rc == SQLITE_OK;
+}
+
+// Opens a file that must be a sound profile, for reading only; nullptr with `reason` set when it is not one.
+// The connection may write, though it never does: as the last one on a WAL profile it then removes the -wal
+// and -shm files it needed on closing, where a read-only connection would leave them behind.
+sqlite3* openProfileToRead(const std::string& path, std::string& reason) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        reason = "there is no file there";
+        return nullptr;
+    }
+    if (judgeUntouched(path, reason) != Failure::None) return nullptr;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    bool hasTable = false;
+    if (rc != SQLITE_OK) {
+        reason = errorText(db, rc);
+    } else if (diagnose(db, reason, hasTable) == Failure::None && !hasTable) {
+        reason = "it holds no profile";
+    } else if (reason.empty()) {
+        return db;
+    }
+    sqlite3_close_v2(db);
+    return nullptr;
+}
+
+// Of a file in rollback-journal mode (a backup, a restored profile), so reading it leaves nothing beside it.
+int countKeys(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        queryText(db, "SELECT count(*) FROM prefs", text) != SQLITE_OK)
+        text = "0";
+    sqlite3_close_v2(db);
+    return std::atoi(text.c_str());
 }
 
 }  // namespace
@@ -211,26 +346,61 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, OpenReport* 
         Attempt attempt = store->attachFile();
         if (attempt.failure == Failure::NotWritable) {
             std::string whyNotWritable = attempt.reason;
-            attempt = store->loadReadOnly();
+            attempt = store->loadReadOnly(false);
             if (attempt.failure == Failure::None || attempt.failure == Failure::NotWritable)
                 attempt.reason = whyNotWritable;
         }
         return attempt;
     };
-    auto memoryOnly = [&](const std::string& why) {
+    // Every outcome without writes ends here or in memoryOnly: what was read stays, the lock is let go.
+    auto inMemoryWith = [&](OpenReport::Outcome outcome, std::string message) {
         store->closeDb();
-        store->entries_.clear();
-        out.outcome = OpenReport::Outcome::MemoryOnly;
-        out.message = "Cannot open or create the profile " + path + " (" + why +
-                      "); the game runs on, but progress will not be saved";
+        store->releaseLock();
+        out.outcome = outcome;
+        out.message = std::move(message);
         spdlog::error("{}", out.message);
         return std::move(store);
     };
+    auto memoryOnly = [&](const std::string& why) {
+        store->entries_.clear();
+        return inMemoryWith(OpenReport::Outcome::MemoryOnly,
+                            "Cannot open or create the profile " + path + " (" + why +
+                                "); the game runs on, but progress will not be saved");
+    };
+    auto notAProfile = [&](const std::string& why) {
+        store->entries_.clear();
+        return inMemoryWith(OpenReport::Outcome::NotAProfile,
+                            "The file " + path + " is not a profile of this game (" + why +
+                                "); it is left untouched, and progress will not be saved");
+    };
+
+    // What is not ours is judged before anything is written, even a lock file beside it.
+    if (exists(path) && !fs::is_regular_file(path, ec)) return notAProfile("it is not a regular file");
+    std::string reason;
+    const Failure firstLook = judgeUntouched(path, reason);
+    if (firstLook == Failure::Foreign) return notAProfile(reason);
+    if (firstLook == Failure::Unusable && isLink(path))
+        return notAProfile(reason + "; it is reached through a link, so it stays where it is");
+
+    std::string lockProblem;
+    const LockState lock = lockProfile(path, store->lockFd_, lockProblem);
+    if (lock == LockState::Busy) {
+        const Attempt attempt = store->loadReadOnly(true);
+        if (attempt.failure != Failure::None) store->entries_.clear();
+        return inMemoryWith(
+            OpenReport::Outcome::InUse,
+            "The profile " + path + " is open in another game" +
+                (attempt.failure == Failure::None ? "; it was read" : " and could not be read") +
+                ", but progress will not be saved here (close the other game to keep it)");
+    }
 
     Attempt attempt = tryLoad();
+    if (attempt.failure == Failure::Foreign) return notAProfile(attempt.reason);
     if (attempt.failure == Failure::Unusable) {
+        if (isLink(path))
+            return notAProfile(attempt.reason + "; it is reached through a link, so it stays where it is");
         std::string moveError;
-        out.movedTo = moveAside(path, moveError);
+        out.movedTo = moveAside(path, "corrupt", moveError);
         if (out.movedTo.empty()) return memoryOnly(attempt.reason + "; moving it aside failed: " + moveError);
         spdlog::error("The profile {} is unusable ({}); moved it to {} and starting a fresh profile", path,
                       attempt.reason, out.movedTo);
@@ -246,12 +416,14 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, OpenReport* 
     }
     if (attempt.failure == Failure::NotWritable) return memoryOnly(attempt.reason);
     if (attempt.readOnly) {
-        out.outcome = OpenReport::Outcome::ReadOnly;
-        out.message = "The profile " + path + " cannot be written (" + attempt.reason +
-                      "); it was read, but progress will not be saved";
-        spdlog::error("{}", out.message);
-        return store;
+        return inMemoryWith(OpenReport::Outcome::ReadOnly,
+                            "The profile " + path + " cannot be written (" + attempt.reason +
+                                "); it was read, but progress will not be saved");
     }
+    if (lock == LockState::Unavailable)
+        spdlog::warn(
+            "Profile {}: cannot take its lock ({}); a second game on it would overwrite this one's progress",
+            path, lockProblem);
     if (attempt.created) {
         out.outcome = OpenReport::Outcome::Created;
         out.message = "Started a fresh profile in " + path;
@@ -282,14 +454,121 @@ std::string_view PrefStore::outcomeName(OpenReport::Outcome outcome) {
         case OpenReport::Outcome::Created: return "Created";
         case OpenReport::Outcome::MovedAside: return "MovedAside";
         case OpenReport::Outcome::ReadOnly: return "ReadOnly";
+        case OpenReport::Outcome::InUse: return "InUse";
+        case OpenReport::Outcome::NotAProfile: return "NotAProfile";
         case OpenReport::Outcome::MemoryOnly: return "MemoryOnly";
     }
     return "?";
 }
 
+bool PrefStore::backup(const std::string& profilePath, const std::string& target, std::string& message) {
+    std::string reason;
+    sqlite3* source = openProfileToRead(profilePath, reason);
+    if (!source) {
+        message = "Cannot back up " + profilePath + ": " + reason;
+        return false;
+    }
+    if (exists(target)) {
+        sqlite3_close_v2(source);
+        message = "Did not back up the profile: " + target + " already exists (give a new file name)";
+        return false;
+    }
+    // Written under a temporary name and linked into place, so a target that appears meanwhile is never
+    // overwritten and a cut-short copy never looks like a backup.
+    const std::string partial = target + ".partial-" + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove(partial, ec);
+    std::string error;
+    bool ok = copyDatabase(source, partial, error);
+    sqlite3_close_v2(source);
+    if (ok && ::link(partial.c_str(), target.c_str()) != 0) {
+        error = target + ": " + std::strerror(errno);
+        ok = false;
+    }
+    fs::remove(partial, ec);
+    if (!ok) {
+        message = "Cannot back up " + profilePath + " to " + target + ": " + error;
+        return false;
+    }
+    message = "Backed up the profile " + profilePath + " (" + std::to_string(countKeys(target)) +
+              " keys) to " + target;
+    return true;
+}
+
+bool PrefStore::restore(const std::string& profilePath, const std::string& source, std::string& message) {
+    // The real file is restored, so a profile reached through a link stays reached through it.
+    const std::string path = realPath(profilePath);
+    std::string reason;
+    sqlite3* from = openProfileToRead(source, reason);
+    if (!from) {
+        message =
+            "Did not restore: " + source + " is not a profile backup (" + reason + "); nothing was changed";
+        return false;
+    }
+    auto refuse = [&](const std::string& why) {
+        if (from) sqlite3_close_v2(from);
+        message = "Did not restore " + profilePath + ": " + why + "; nothing was changed";
+        return false;
+    };
+    std::error_code ec;
+    if (exists(path) && !fs::is_regular_file(path, ec)) return refuse("it is not a regular file");
+    if (judgeUntouched(path, reason) == Failure::Foreign) return refuse(reason);
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+
+    int lockFd = -1;
+    const LockState lock = lockProfile(path, lockFd, reason);
+    if (lock == LockState::Busy) return refuse("a game has it open (close the game first)");
+    if (lock == LockState::Unavailable) return refuse("cannot take its lock: " + reason);
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{lockFd};
+
+    const std::string incoming = path + ".restoring";
+    fs::remove(incoming, ec);  // a restore cut short left it; it is ours and under our lock
+    std::string error;
+    const bool copied = copyDatabase(from, incoming, error);
+    sqlite3_close_v2(from);
+    from = nullptr;
+    if (!copied) {
+        fs::remove(incoming, ec);
+        return refuse("cannot copy " + source + ": " + error);
+    }
+
+    std::string keptAt;
+    if (exists(path)) {
+        // The old profile's WAL goes into it first, so the two leave as one file; where that fails (a damaged
+        // file) the WAL moves with it instead. Either way no old log stays beside the restored file.
+        sqlite3* old = nullptr;
+        if (judgeUntouched(path, reason) == Failure::None &&
+            sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(old, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_close_v2(old);
+        keptAt = moveAside(path, "before-restore", error);
+        if (keptAt.empty()) {
+            fs::remove(incoming, ec);
+            return refuse("cannot move the current profile aside: " + error);
+        }
+    }
+    fs::rename(incoming, path, ec);
+    if (ec) {
+        message = "Restore of " + profilePath + " failed at the last step (" + ec.message() +
+                  "): the backup's copy is at " + incoming +
+                  (keptAt.empty() ? "" : " and the replaced profile at " + keptAt);
+        return false;
+    }
+    message = "Restored the profile " + profilePath + " from " + source + " (" +
+              std::to_string(countKeys(path)) + " keys)" +
+              (keptAt.empty() ? "" : "; the profile it replaced is at " + keptAt);
+    return true;
+}
+
 PrefStore::~PrefStore() {
     sync();
     closeDb();
+    releaseLock();
 }
 
 PrefStore::Attempt PrefStore::attachFile() {
@@ -316,7 +595,7 @@ PrefStore::Attempt PrefStore::attachFile() {
             sqlite3_open_v2(path_.c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         const Failure verdict = rc == SQLITE_OK ? diagnose(probe, reason, hasTable) : Failure::NotWritable;
         sqlite3_close_v2(probe);
-        if (verdict == Failure::Unusable) return fail(Failure::Unusable, reason);
+        if (verdict == Failure::Unusable || verdict == Failure::Foreign) return fail(verdict, reason);
     }
 
     int rc = sqlite3_open_v2(path_.c_str(), &db_,
@@ -350,7 +629,7 @@ PrefStore::Attempt PrefStore::attachFile() {
     return loaded;
 }
 
-PrefStore::Attempt PrefStore::loadReadOnly() {
+PrefStore::Attempt PrefStore::loadReadOnly(bool mayBeWritten) {
     closeDb();
     entries_.clear();
     sqlite3* db = nullptr;
@@ -372,7 +651,7 @@ PrefStore::Attempt PrefStore::loadReadOnly() {
         attempt = {Failure::Unusable, reason};
     } else {
         attempt = tryOpen(path_, SQLITE_OPEN_READONLY);
-        if (attempt.failure == Failure::NotWritable) {
+        if (attempt.failure == Failure::NotWritable && !mayBeWritten) {
             // A WAL database whose folder is read-only cannot get its -shm file; as long as nothing else
             // writes it, reading it as immutable is safe, and this process only reads it once.
             attempt = tryOpen(fileUri(path_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
@@ -426,6 +705,11 @@ void PrefStore::closeDb() {
     upsert_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void PrefStore::releaseLock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 int PrefStore::getInt(std::string_view key) const {
@@ -483,7 +767,8 @@ void PrefStore::sync() {
     if (!db_) return;
     int logFrames = 0;
     int checkpointed = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &checkpointed);
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed);
     if (rc != SQLITE_OK) spdlog::warn("Profile {}: sync did not finish: {}", path_, errorText(db_, rc));
 }
 

@@ -52,9 +52,50 @@ bool writePng(const Image& image, const std::string& path, std::string* error) {
     return ok;
 }
 
+namespace {
+
+// "" when the file is a PNG whose header promises no more than kMaxImagePixels, else why not.
+std::string pngHeaderProblem(SDL_RWops* file) {
+    // The signature, then the IHDR chunk: length, "IHDR", width and height as big-endian 32-bit numbers.
+    uint8_t head[24];
+    if (SDL_RWread(file, head, 1, sizeof head) != sizeof head ||
+        std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return "is not a PNG picture";
+    auto be32 = [](const uint8_t* b) {
+        return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+    };
+    const uint32_t w = be32(head + 16), h = be32(head + 20);
+    if (static_cast<uint64_t>(w) * h > static_cast<uint64_t>(kMaxImagePixels))
+        return "is " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels; a picture may have at most " + std::to_string(kMaxImagePixels) + " (4096 x 4096)";
+    return {};
+}
+
+}  // namespace
+
+std::string pngFileProblem(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return std::string("cannot be read: ") + SDL_GetError();
+    std::string why = pngHeaderProblem(file);
+    SDL_RWclose(file);
+    return why;
+}
+
 std::optional<Image> loadImage(const std::string& path, std::string* error) {
     ensurePngSupport();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        if (error) *error = SDL_GetError();
+        return std::nullopt;
+    }
+    if (std::string why = pngHeaderProblem(file); !why.empty()) {
+        SDL_RWclose(file);
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+    SDL_Surface* loaded = IMG_LoadPNG_RW(file);
+    SDL_RWclose(file);
     if (!loaded) {
         if (error) *error = IMG_GetError();
         return std::nullopt;

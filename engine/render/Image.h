@@ -26,8 +26,16 @@ struct Image {
     Color colorAt(int x, int y) const;
 };
 
+// The most pixels a picture read from a file may have (4096 x 4096, 64 MB in memory). A hand-made
+// 20000 x 20000 PNG compresses to almost nothing and decodes to gigabytes, so its size is read from the
+// header and checked before anything is decoded.
+inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+
 bool writePng(const Image& image, const std::string& path, std::string* error = nullptr);
-// Any format SDL_image reads, converted to RGBA; nullopt (and *error) when the file cannot be read.
+// A PNG file converted to RGBA; nullopt (and *error) when the file cannot be read, is not a PNG, or has
+// more than kMaxImagePixels.
 std::optional<Image> loadImage(const std::string& path, std::string* error = nullptr);
+// What loadImage would refuse about the file from its header alone, without decoding it; "" when nothing.
+std::string pngFileProblem(const std::string& path);
 
 }  // namespace tb

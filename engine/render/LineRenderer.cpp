@@ -3,10 +3,21 @@
 #include "engine/core/Fields.h"
 #include "engine/render/RenderSystem.h"
 
+#include <spdlog/spdlog.h>
+
 namespace tb {
 
+namespace {
+std::string checkPoints(const std::vector<glm::vec3>& points) {
+    return points.size() > LineRenderer::kMaxPoints
+               ? std::to_string(points.size()) + " points; a line may have " +
+                     std::to_string(LineRenderer::kMaxPoints)
+               : "";
+}
+}  // namespace
+
 void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
-    t.field("positions", &LineRenderer::positions)
+    t.field("positions", &LineRenderer::positions, checkPoints)
         .field("useWorldSpace", &LineRenderer::useWorldSpace)
         .field("startWidth", &LineRenderer::startWidth)
         .field("endWidth", &LineRenderer::endWidth)
@@ -18,20 +29,35 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
 
 void LineRenderer::setPosition(int index, glm::vec3 p) {
     if (index < 0) return;
+    if (static_cast<size_t>(index) >= kMaxPoints) {
+        spdlog::warn("\"{}\": a line has at most {} points; point {} is refused", gameObject().path(),
+                     kMaxPoints, index);
+        return;
+    }
     if (static_cast<size_t>(index) >= positions.size()) positions.resize(static_cast<size_t>(index) + 1);
     positions[static_cast<size_t>(index)] = p;
 }
 
+size_t LineRenderer::drawnPoints() {
+    if (positions.size() <= kMaxPoints) return positions.size();
+    if (!warnedTooMany_)
+        spdlog::warn("\"{}\": a line of {} points is drawn through its first {}", gameObject().path(),
+                     positions.size(), kMaxPoints);
+    warnedTooMany_ = true;
+    return kMaxPoints;
+}
+
 void LineRenderer::draw(const DrawContext& ctx) {
-    if (positions.size() < 2) return;
-    if (useWorldSpace) {
+    const size_t n = drawnPoints();
+    if (n < 2) return;
+    if (useWorldSpace && n == positions.size()) {
         ctx.worldLine(positions, startWidth, endWidth, startColor, endColor, loop);
         return;
     }
-    glm::mat4 m = gameObject().localToWorld();
+    glm::mat4 m = useWorldSpace ? glm::mat4(1) : gameObject().localToWorld();
     std::vector<glm::vec3> world;
-    world.reserve(positions.size());
-    for (auto& p : positions) world.push_back(glm::vec3(m * glm::vec4(p, 1)));
+    world.reserve(n);
+    for (size_t i = 0; i < n; ++i) world.push_back(glm::vec3(m * glm::vec4(positions[i], 1)));
     ctx.worldLine(world, startWidth, endWidth, startColor, endColor, loop);
 }
 

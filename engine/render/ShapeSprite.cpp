@@ -444,6 +444,47 @@ void bleedIntoTransparent(Image& image, int passes) {
     }
 }
 
+// The budgets of one sprite (kMaxSpritePixelWork, kMaxSpritePoints): "" when painting it stays within them.
+// Points are estimated the way Path flattens curves, before any is built: a curve of a huge radius must not
+// cost its memory just to be refused.
+std::string budgetProblem(const SpriteDef& def) {
+    const float tol = Path::kFineTolerance;
+    int64_t passes = 0, points = 0;
+    for (const ShapeDef& s : def.shapes) {
+        int64_t edge = 0;
+        switch (s.type) {
+        case ShapeType::Rect:
+            edge = s.radius > 0 ? 4 * (std::max(2, Path::segmentsForRadius(s.radius, tol) / 4) + 1) : 4;
+            break;
+        case ShapeType::Circle: edge = Path::segmentsForRadius(s.radius, tol); break;
+        case ShapeType::Ellipse: edge = Path::segmentsForRadius(std::max(s.rx, s.ry), tol); break;
+        case ShapeType::Ring:
+            edge =
+                Path::segmentsForRadius(s.radius, tol) + Path::segmentsForRadius(s.radius - s.thickness, tol);
+            break;
+        case ShapeType::Polygon: edge = static_cast<int64_t>(s.points.size()); break;
+        case ShapeType::Line:
+            // Every point gets a piece of stroke and a join, a round one as many points as a small circle.
+            edge = static_cast<int64_t>(s.points.size()) *
+                   (4 + Path::segmentsForRadius(s.lineWidth * 0.5f, tol));
+            break;
+        }
+        const bool outlined = s.outline && s.outlineWidth > 0;
+        points += outlined ? edge * 5 : edge;  // an outline is a band of quads and joins along every edge
+        passes += outlined ? 2 : 1;
+    }
+    const int64_t work = passes * def.width * def.height;
+    if (work > kMaxSpritePixelWork)
+        return "painting it costs " + std::to_string(work >> 20) + "M pixel passes (" +
+               std::to_string(passes) + " over " + std::to_string(def.width) + " x " +
+               std::to_string(def.height) + "); a sprite may cost " +
+               std::to_string(kMaxSpritePixelWork >> 20) + "M: use fewer shapes or a smaller size";
+    if (points > kMaxSpritePoints)
+        return "its outlines have about " + std::to_string(points) + " points; a sprite may have " +
+               std::to_string(kMaxSpritePoints) + ": use fewer or smaller shapes, or fewer points";
+    return {};
+}
+
 }  // namespace
 
 std::optional<Color> parseColor(std::string_view text) {
@@ -518,6 +559,10 @@ std::optional<SpriteDef> parseSpriteDef(const nlohmann::json& json, std::vector<
     }
 
     if (r.count() > 0) return std::nullopt;
+    if (std::string why = budgetProblem(def); !why.empty()) {
+        r.problem("/shapes", why);
+        return std::nullopt;
+    }
     return def;
 }
 

@@ -57,8 +57,16 @@ struct SpriteDef {
 // "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; nullopt for anything else.
 std::optional<Color> parseColor(std::string_view text);
 
+// What painting one sprite may cost, since it happens at first draw in the middle of a frame. Every shape
+// is painted over the whole picture, twice when outlined, so "pixel work" is the picture's pixels times
+// those passes (the game's largest sprite needs under 2 million); points are the corners of every outline
+// after curves are flattened (a few thousand at most in the game's own sprites).
+inline constexpr int64_t kMaxSpritePixelWork = int64_t{32} << 20;
+inline constexpr int64_t kMaxSpritePoints = 100000;
+
 // Reads a sprite definition. Every mistake found is appended to problems, naming file and JSON
-// pointer; the result is nullopt if there was any, so a broken sprite never half-renders.
+// pointer; the result is nullopt if there was any, so a broken sprite never half-renders. A sprite past
+// the budgets above is one such mistake.
 std::optional<SpriteDef> parseSpriteDef(const nlohmann::json& json, std::vector<ContentProblem>& problems,
                                         const std::string& file);
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "engine/content/ContentDb.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/render/ShapeSprite.h"
 
 namespace tb {
@@ -18,19 +18,15 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<nlohmann::json> readJson(const fs::path& path, std::vector<ContentProblem>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back({path.string(), "", "cannot be read"});
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (json.is_discarded()) {
-        problems.push_back({path.string(), "", "is not valid JSON"});
-        return std::nullopt;
-    }
-    return json;
+    auto json = readJsonFile(path.string(), problems);
+    if (!json) return std::nullopt;
+    return std::move(*json);
+}
+
+// The content rules every content file keeps (ContentLimits.h), for a sprite file.
+std::string fileProblem(const std::string& dir, const fs::path& path) {
+    return contentFileProblem(
+        dir, path, path.extension() == ".png" ? ContentLimits::kMaxMediaBytes : ContentLimits::kMaxJsonBytes);
 }
 
 }  // namespace
@@ -78,6 +74,13 @@ bool SpriteLibrary::load(const std::string& name, Sprite& out) {
     const fs::path base = fs::path(dir_) / name;
     const fs::path jsonPath = fs::path(base).concat(".json"), pngPath = fs::path(base).concat(".png");
     std::error_code ec;
+    for (const fs::path& path : {jsonPath, pngPath}) {
+        if (!fs::exists(fs::symlink_status(path, ec))) continue;
+        if (std::string why = fileProblem(dir_, path); !why.empty()) {
+            spdlog::warn("sprites: {}: {}", path.string(), why);
+            return false;
+        }
+    }
     if (fs::is_regular_file(jsonPath, ec)) {
         std::vector<ContentProblem> problems;
         std::optional<SpriteDef> def;
@@ -110,9 +113,9 @@ bool SpriteLibrary::exists(std::string_view name) const {
     if (auto it = entries_.find(name); it != entries_.end() && it->second.loaded) return true;
     if (!isValidName(name)) return false;
     const fs::path base = fs::path(dir_) / std::string(name);
-    std::error_code ec;
-    return fs::is_regular_file(fs::path(base).concat(".json"), ec) ||
-           fs::is_regular_file(fs::path(base).concat(".png"), ec);
+    for (const fs::path& path : {fs::path(base).concat(".json"), fs::path(base).concat(".png")})
+        if (fileProblem(dir_, path).empty()) return true;
+    return false;
 }
 
 std::vector<std::string> SpriteLibrary::names() const {
@@ -127,7 +130,7 @@ std::vector<std::string> SpriteLibrary::names() const {
         const fs::path& path = it->path();
         if (path.extension() != ".json" && path.extension() != ".png") continue;
         const std::string name = fs::path(path).replace_extension().lexically_relative(dir_).generic_string();
-        if (isValidName(name)) found.insert(name);
+        if (isValidName(name) && fileProblem(dir_, path).empty()) found.insert(name);
     }
     return {found.begin(), found.end()};
 }
@@ -153,7 +156,9 @@ void SpriteLibrary::checkAll(std::vector<ContentProblem>& problems) const {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(dir_, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+        const fs::path& path = it->path();
+        if (it->is_regular_file(ec) && (path.extension() == ".json" || path.extension() == ".png"))
+            files.push_back(path);
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& path : files) {
@@ -162,7 +167,14 @@ void SpriteLibrary::checkAll(std::vector<ContentProblem>& problems) const {
             problems.push_back({path.string(), "", "file name cannot be used as a sprite name"});
             continue;
         }
-        if (auto json = readJson(path, problems)) parseSpriteDef(*json, problems, path.string());
+        if (!fileProblem(dir_, path).empty()) continue;  // the content index reports it, once
+        if (path.extension() == ".png") {
+            // Only the header: what loading would refuse (not a PNG, too many pixels) shows without decoding.
+            if (std::string why = pngFileProblem(path.string()); !why.empty())
+                problems.push_back({path.string(), "", why});
+        } else if (auto json = readJson(path, problems)) {
+            parseSpriteDef(*json, problems, path.string());
+        }
     }
 }
 

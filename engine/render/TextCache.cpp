@@ -24,24 +24,70 @@ struct Layout {
     PixelSize box;
 };
 
-// Where every line goes. Shared by measuring and rendering so both always agree.
-Layout layoutText(TTF_Font* plain, std::string_view utf8, int outline) {
+// The start of a text for a log line: one line, cut between characters.
+std::string preview(std::string_view utf8) {
+    size_t end = std::min<size_t>(utf8.size(), 40);
+    while (end > 0 && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    std::string out(utf8.substr(0, end));
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+}
+
+// The part of a text within the byte budget, cut between characters. `cut` keeps the shortened copy.
+std::string_view withinByteBudget(std::string_view utf8, std::string& cut) {
+    if (utf8.size() <= TextCache::kMaxTextBytes) return utf8;
+    size_t end = TextCache::kMaxTextBytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    cut.assign(utf8.substr(0, end));
+    cut += "…";
+    return cut;
+}
+
+// Shortens a line until it fits `width` pixels, ending it in "…"; cut between characters. True when cut.
+bool fitLineWidth(TTF_Font* plain, std::string& line, int width) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(plain, line.c_str(), &w, &h);
+    if (w <= width) return false;
+    size_t lo = 0, hi = line.size();  // the longest prefix that fits lies in [lo, hi)
+    while (hi - lo > 1) {
+        size_t mid = (lo + hi) / 2;
+        while (mid > lo && (static_cast<unsigned char>(line[mid]) & 0xC0) == 0x80) --mid;
+        if (mid == lo) break;
+        const std::string candidate = line.substr(0, mid) + "…";
+        TTF_SizeUTF8(plain, candidate.c_str(), &w, &h);
+        (w <= width ? lo : hi) = mid;
+    }
+    line = line.substr(0, lo) + "…";
+    return true;
+}
+
+// Where every line goes. Shared by measuring and rendering so both always agree. Lines are cut to the
+// picture's budget (kMaxTextSide) across and down; `cut` tells whether anything was.
+Layout layoutText(TTF_Font* plain, std::string_view utf8, int outline, bool* cut = nullptr) {
     Layout l;
+    l.lineSkip = std::max(1, TTF_FontLineSkip(plain));
+    const int maxLines =
+        std::max(1, (TextCache::kMaxTextSide - 2 * outline - TTF_FontHeight(plain)) / l.lineSkip + 1);
     size_t start = 0;
     while (true) {
         const size_t end = utf8.find('\n', start);
+        if (static_cast<int>(l.lines.size()) == maxLines) {
+            if (cut) *cut = true;
+            break;
+        }
         l.lines.emplace_back(
             utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
-    for (const std::string& line : l.lines) {
+    for (std::string& line : l.lines) {
         int w = 0, h = 0;
+        if (!line.empty() && fitLineWidth(plain, line, TextCache::kMaxTextSide - 2 * outline) && cut)
+            *cut = true;
         if (!line.empty()) TTF_SizeUTF8(plain, line.c_str(), &w, &h);
         l.widths.push_back(w);
         l.maxWidth = std::max(l.maxWidth, w);
     }
-    l.lineSkip = TTF_FontLineSkip(plain);
     const int lines = static_cast<int>(l.lines.size());
     l.box = PixelSize{l.maxWidth == 0 ? 0 : l.maxWidth + 2 * outline,
                       l.lineSkip * (lines - 1) + TTF_FontHeight(plain) + 2 * outline};
@@ -165,6 +211,8 @@ int TextCache::lineHeight(int pixelSize, bool bold) {
 }
 
 PixelSize TextCache::measure(std::string_view utf8, int pixelSize, bool bold, int outline) {
+    std::string cut;
+    utf8 = withinByteBudget(utf8, cut);
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     outline = std::clamp(outline, 0, kMaxOutline);
     TTF_Font* plain = font(pixelSize, bold, 0);
@@ -178,7 +226,11 @@ TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, i
     TTF_Font* plain = font(pixelSize, bold, 0, face);
     TTF_Font* outlined = outline > 0 ? font(pixelSize, bold, outline, face) : nullptr;
     if (!plain || (outline > 0 && !outlined)) return {};
-    const Layout l = layoutText(plain, utf8, outline);
+    bool cut = false;
+    const Layout l = layoutText(plain, utf8, outline, &cut);
+    if (cut)
+        spdlog::warn("text: \"{}…\" is larger than a text may be drawn ({} pixels either way): cut",
+                     preview(utf8), kMaxTextSide);
     TextTexture result{0, l.box.width, l.box.height};
     if (l.box.width == 0) return result;
 
@@ -228,6 +280,9 @@ TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, i
 
 const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bold, int outline,
                                   TextAlign align) {
+    std::string cut;
+    const size_t bytes = utf8.size();
+    utf8 = withinByteBudget(utf8, cut);
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
     outline = std::clamp(outline, 0, kMaxOutline);
     std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(outline) +
@@ -240,6 +295,9 @@ const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bol
     }
     ++misses_;
     if (!font(pixelSize, bold, 0)) return nullptr;
+    if (!cut.empty())
+        spdlog::warn("text: a text of {} bytes is cut to its first {} (\"{}…\")", bytes, kMaxTextBytes,
+                     preview(utf8));
     lru_.push_front(Entry{key, render(utf8, pixelSize, bold, outline, align)});
     index_[std::move(key)] = lru_.begin();
     pixels_ += static_cast<int64_t>(lru_.front().text.width) * lru_.front().text.height;

@@ -31,10 +31,16 @@ enum class TextAlign { Left, Center, Right };  // of the lines of a multi-line t
 // text with characters DejaVu lacks (Chinese, in the developers' ad log) is drawn whole with a
 // system font that has them, found through fontconfig or at a known path; without one such
 // characters show as DejaVu's boxes, and the log says so once.
+//
+// Budgets: a text keeps at most kMaxTextBytes of UTF-8, and its picture at most kMaxTextSide pixels either
+// way; longer lines end in "…" and lines past the bottom are left out, with a warning. A hand-edited player
+// name of a million characters must cost a menu no more than a long sentence.
 class TextCache {
 public:
     static constexpr size_t kDefaultCapacity = 512;
     static constexpr int64_t kDefaultPixelBudget = 8 << 20;  // about 32 MB of texture
+    static constexpr size_t kMaxTextBytes = 4096;
+    static constexpr int kMaxTextSide = 4096;
 
     // fontsDir holds DejaVuSans.ttf and DejaVuSans-Bold.ttf. The device must outlive the cache.
     TextCache(RenderDevice& device, std::string fontsDir, size_t capacity = kDefaultCapacity,

@@ -10,13 +10,21 @@
 
 namespace tb {
 
+namespace {
+std::string checkOutline(const int& outline) {
+    return outline < 0 || outline > TextMesh::kMaxOutline
+               ? "an outline is 0 to " + std::to_string(TextMesh::kMaxOutline) + " pixels wide"
+               : "";
+}
+}  // namespace
+
 void TextMesh::Describe(TypeBuilder<TextMesh>& t) {
     t.field("text", &TextMesh::text)
         .field("characterSize", &TextMesh::characterSize)
         .field("color", &TextMesh::color)
         .field("anchor", &TextMesh::anchor)
         .field("bold", &TextMesh::bold)
-        .field("outline", &TextMesh::outline)
+        .field("outline", &TextMesh::outline, checkOutline)
         .field("outlineColor", &TextMesh::outlineColor)
         .field("maxWidth", &TextMesh::maxWidth)
         .field("sortingOrder", &TextMesh::sortingOrder);
@@ -51,7 +59,9 @@ void TextMesh::draw(const DrawContext& ctx) {
     glm::vec3 c[4];
     if (outline > 0 && outlineColor.a > 0) {
         // Eight offset copies make an outline that keeps numbers readable over any background.
-        float o = std::max(1.f, outline * px / 40.f) / ctx.pixelsPerUnit;
+        // In floats, and clamped: a width set by code must not overflow on its way to pixels.
+        const float width = static_cast<float>(std::clamp(outline, 0, kMaxOutline));
+        float o = std::max(1.f, width * static_cast<float>(px) / 40.f) / ctx.pixelsPerUnit;
         Color oc = outlineColor;
         oc.a *= color.a;
         for (int i = 0; i < 8; ++i) {

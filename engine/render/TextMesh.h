@@ -19,7 +19,8 @@ public:
     Color color{1, 1, 1, 1};
     std::string anchor = "middle";   // "middle", "left" or "right" (vertically centred)
     bool bold = true;
-    int outline = 2;               // outline width in pixels of the rendered text, 0 for none
+    static constexpr int kMaxOutline = 40;
+    int outline = 2;  // outline width in pixels of the rendered text, 0 (none) to kMaxOutline
     Color outlineColor{0, 0, 0, 0.85f};
     // Width the text may take, in the units of characterSize; a wider text (a longer translation,
     // say) is drawn smaller to fit. 0 for no limit.

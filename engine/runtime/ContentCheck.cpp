@@ -1,5 +1,6 @@
 #include "engine/runtime/ContentCheck.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/content/ContentDb.h"
 #include "engine/content/FieldOrigins.h"
 #include "engine/content/ObjectBuilder.h"
@@ -43,6 +44,12 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     // Every shape sprite is parsed, used or not, so a broken picture is found before a player meets it.
     auto device = makeNullRenderDevice(64, 64);
     SpriteLibrary(*device, db.dir("sprites")).checkAll(problems);
+    // Every sound is read, so one that could not play (a broken file, an impossible sample rate) is found.
+    for (const std::string& name : db.soundNames()) {
+        std::string error;
+        if (!loadWav(db.dir("sounds") + "/" + name + ".wav", &error))
+            problems.push_back({db.dir("sounds") + "/" + name + ".wav", "", error});
+    }
     for (const TemplateAsset* t : db.templates()) {
         EngineWorld w(s);
         FieldOrigins origins;

@@ -18,7 +18,15 @@ TEST(CommandLine, UnknownOptionsAndValuesAreUsageErrors) {
     struct Case {
         const char* args;
         int status;
-    } cases[] = {{"--no-such-option", 2}, {"--frames lots", 2}, {"--clock tomorrow", 2}, {"--log loud", 2}, {"--help", 0}};
+    } cases[] = {{"--no-such-option", 2},
+                 {"--frames lots", 2},
+                 {"--clock tomorrow", 2},
+                 {"--log loud", 2},
+                 {"--help", 0},
+                 {"profile", 2},
+                 {"profile backup", 2},
+                 {"--memory-profile profile backup b.db", 2},
+                 {"--profile /nonexistent/p.db profile backup /nonexistent/b.db", 1}};
     for (auto& c : cases) {
         RunResult r = run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;

@@ -115,6 +115,15 @@ TEST(LoadWav, FailsWithAnErrorNamingTheFile) {
              std::ofstream(p, std::ios::binary).write("RIFF\x10\0\0\0WAVEfmt ", 16);
          }},
         {"tb_empty_data.wav", [](const std::string& p) { testclips::writeWav(p, 1, 1, 22050, 16, {}); }},
+        // Played on a 48 kHz device it would grow 48000-fold.
+        {"tb_one_hertz.wav",
+         [](const std::string& p) {
+             testclips::writeWav(p, 1, 1, 1, 16, {0, 0, 1, 0});
+         }},
+        {"tb_ten_megahertz.wav",
+         [](const std::string& p) {
+             testclips::writeWav(p, 1, 1, 10000000, 16, {0, 0, 1, 0});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <variant>
@@ -88,6 +89,26 @@ std::string integrityCheck(const std::string& path) {
     }
     sqlite3_close(db);
     return result;
+}
+
+// Every file under a folder with its bytes, links as their targets' names: what "nothing was written" means.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string name = fs::relative(it->path(), folder).string();
+        if (it->is_symlink(ec)) files[name] = "-> " + fs::read_symlink(it->path(), ec).string();
+        else if (it->is_regular_file(ec)) files[name] = readBytes(it->path().string());
+        else files[name] = "(folder)";
+    }
+    return files;
+}
+
+std::string listing(const std::map<std::string, std::string>& files) {
+    std::string out;
+    for (const auto& [name, bytes] : files) out += name + " (" + std::to_string(bytes.size()) + " bytes)\n";
+    return out;
 }
 
 // A profile file holding `count` keys, closed cleanly (so no -wal is left).
@@ -243,15 +264,31 @@ TEST_P(PrefStoreKilled, KeepsEveryAcknowledgedWrite) {
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, PrefStoreKilled, testing::Values(1, 40, 700));
 
-// Files a player's profile may turn into; each must leave the game with a working store.
+// Files a player's profile may turn into; each must leave the game with a working store. A file that is
+// not ours is never written: not the file, not a sidecar, not a lock beside it.
 struct HostileCase {
     const char* name;
     std::function<void(const std::string& path)> make;
     Outcome expected;
 };
 
+// Makes the profile path a link to `target`, a file of the same folder made by `make`.
+std::function<void(const std::string&)> throughLink(std::function<void(const std::string&)> make) {
+    return [make](const std::string& p) {
+        const std::string target = (fs::path(p).parent_path() / "elsewhere" / "target.db").string();
+        fs::create_directories(fs::path(target).parent_path());
+        make(target);
+        fs::create_symlink(target, p);
+    };
+}
+
+void anotherAppsDatabase(const std::string& p) {
+    rawSql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('Ann', 3);");
+}
+
 const std::vector<HostileCase> kHostileCases = {
     {"empty file", [](const std::string& p) { writeBytes(p, ""); }, Outcome::Created},
+    {"empty database", [](const std::string& p) { rawSql(p, "PRAGMA user_version = 7;"); }, Outcome::Created},
     {"truncated database",
      [](const std::string& p) {
          makeProfile(p, 2000);
@@ -267,28 +304,44 @@ const std::vector<HostileCase> kHostileCases = {
      Outcome::MovedAside},
     {"plain text file", [](const std::string& p) { writeBytes(p, "gold=500\nname=Ann\n"); },
      Outcome::MovedAside},
-    {"another app's database",
+    {"another app's database", anotherAppsDatabase, Outcome::NotAProfile},
+    {"another app's database in WAL mode",
      [](const std::string& p) {
          rawSql(p,
-                "CREATE TABLE scores(name TEXT, points INTEGER); "
-                "INSERT INTO scores VALUES('Ann', 3);");
+                "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT); INSERT INTO scores VALUES('Ann');");
      },
-     Outcome::Created},
+     Outcome::NotAProfile},
+    {"our table beside another app's",
+     [](const std::string& p) {
+         rawSql(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, "
+                "tvalue TEXT); CREATE TABLE scores(name TEXT);");
+     },
+     Outcome::NotAProfile},
     {"a prefs table of another shape",
      [](const std::string& p) {
          rawSql(p,
                 "CREATE TABLE prefs(name TEXT, value BLOB); "
                 "INSERT INTO prefs VALUES('gold', x'00');");
      },
-     Outcome::MovedAside},
+     Outcome::NotAProfile},
     {"a view named prefs",
      [](const std::string& p) { rawSql(p, "CREATE TABLE t(x); CREATE VIEW PREFS AS SELECT x FROM t;"); },
-     Outcome::MovedAside},
+     Outcome::NotAProfile},
     {"our table without its primary key",
      [](const std::string& p) {
          rawSql(p, "CREATE TABLE prefs(key TEXT, type INTEGER, ivalue INTEGER, tvalue TEXT);");
      },
-     Outcome::MovedAside},
+     Outcome::NotAProfile},
+    {"another app's database through a link", throughLink(anotherAppsDatabase), Outcome::NotAProfile},
+    {"random bytes through a link",
+     throughLink([](const std::string& p) { writeBytes(p, pseudoRandomBytes(8192, 4)); }),
+     Outcome::NotAProfile},
+    {"a profile through a link", throughLink([](const std::string& p) { makeProfile(p, 3); }),
+     Outcome::Opened},
+    {"a folder", [](const std::string& p) { fs::create_directory(p); }, Outcome::NotAProfile},
+    {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+     Outcome::NotAProfile},
 };
 
 class PrefStoreHostileFile : public testing::TestWithParam<HostileCase> {};
@@ -298,10 +351,12 @@ TEST_P(PrefStoreHostileFile, GetsTheDocumentedOutcomeAndWorksAfterwards) {
     TempFolder folder;
     const std::string path = folder.path("profile.db");
     c.make(path);
-    const std::string original = readBytes(path);
+    const std::string original = fs::is_regular_file(path) ? readBytes(path) : "";
+    const auto before = snapshot(folder.path(""));
     std::vector<std::pair<std::string, std::string>> sidecars;
     for (const char* suffix : {"-wal", "-shm"})
         if (fs::exists(path + suffix)) sidecars.emplace_back(suffix, readBytes(path + suffix));
+    const bool writable = c.expected != Outcome::NotAProfile;
 
     PrefStore::OpenReport report;
     {
@@ -309,9 +364,16 @@ TEST_P(PrefStoreHostileFile, GetsTheDocumentedOutcomeAndWorksAfterwards) {
         EXPECT_EQ(PrefStore::outcomeName(report.outcome), PrefStore::outcomeName(c.expected))
             << report.message;
         EXPECT_FALSE(report.message.empty());
-        ASSERT_TRUE(store->persistent());
-        EXPECT_TRUE(store->keys().empty());
+        ASSERT_EQ(store->persistent(), writable);
+        if (c.expected != Outcome::Opened) EXPECT_TRUE(store->keys().empty());
         store->setInt("gold", 7);
+        EXPECT_EQ(store->getInt("gold"), 7);
+    }
+    if (!writable) {
+        EXPECT_NE(report.message.find("not be saved"), std::string::npos) << report.message;
+        const auto after = snapshot(folder.path(""));
+        EXPECT_TRUE(after == before) << "before:\n" << listing(before) << "after:\n" << listing(after);
+        return;
     }
     if (c.expected == Outcome::MovedAside) {
         EXPECT_TRUE(
@@ -335,10 +397,10 @@ TEST_P(PrefStoreHostileFile, GetsTheDocumentedOutcomeAndWorksAfterwards) {
 INSTANTIATE_TEST_SUITE_P(Files, PrefStoreHostileFile, testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return testName(info.param.name); });
 
-TEST(PrefStore, LeavesAnotherAppsTablesAlone) {
+TEST(PrefStore, LeavesAnotherAppsDatabaseAsItWas) {
     TempFolder folder;
     const std::string path = folder.path("shared.db");
-    rawSql(path, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('Ann', 3);");
+    anotherAppsDatabase(path);
     PrefStore::open(path)->setInt("gold", 1);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -347,6 +409,17 @@ TEST(PrefStore, LeavesAnotherAppsTablesAlone) {
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 3);
+    sqlite3_finalize(stmt);
+    // No table of ours was added, and its journal was not switched.
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", -1, &stmt, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete");
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
@@ -463,6 +536,221 @@ TEST_P(PrefStoreUnwritable, GameRunsOnWithWritesInMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, PrefStoreUnwritable, testing::ValuesIn(kUnwritableCases),
+                         [](const auto& info) { return testName(info.param.name); });
+
+// A game in a child process on a profile: it opens the profile, writes gold, says "opened" on the pipe,
+// waits for a byte from the parent, writes gold again, and then ends cleanly or is killed.
+class FirstGame {
+public:
+    FirstGame(const std::string& path, int goldFirst, int goldLater) {
+        if (pipe(toParent_) != 0 || pipe(toChild_) != 0) std::abort();
+        pid_ = fork();
+        if (pid_ < 0) std::abort();
+        if (pid_ == 0) {
+            close(toParent_[0]);
+            close(toChild_[1]);
+            PrefStore::OpenReport report;
+            auto store = PrefStore::open(path, &report);
+            store->setInt("gold", goldFirst);
+            char go = report.outcome == Outcome::Created || report.outcome == Outcome::Opened ? 'o' : 'x';
+            if (::write(toParent_[1], &go, 1) != 1) _exit(1);
+            if (read(toChild_[0], &go, 1) != 1) _exit(1);
+            store->setInt("gold", goldLater);
+            if (::write(toParent_[1], &go, 1) != 1) _exit(1);
+            if (read(toChild_[0], &go, 1) != 1) _exit(1);
+            _exit(0);
+        }
+        close(toParent_[1]);
+        close(toChild_[0]);
+    }
+    ~FirstGame() {
+        if (pid_ > 0) end(true);
+    }
+    // Waits for the child's next report; 'o' means it opened the profile for writing.
+    char next() {
+        char c = 0;
+        return read(toParent_[0], &c, 1) == 1 ? c : '?';
+    }
+    void go() { (void)!::write(toChild_[1], "g", 1); }
+    void end(bool kill) {
+        if (kill) ::kill(pid_, SIGKILL);
+        else go();
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        close(toParent_[0]);
+        close(toChild_[1]);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toParent_[2], toChild_[2];
+};
+
+// Two games on one profile: the second reads it but never writes over the first; once the first is gone,
+// however it went, the profile opens for writing again.
+class PrefStoreTwoGames : public testing::TestWithParam<bool> {};
+
+TEST_P(PrefStoreTwoGames, TheSecondNeverOverwritesTheFirst) {
+    const bool killFirst = GetParam();
+    TempFolder folder;
+    const std::string path = folder.path("profile.db");
+    FirstGame first(path, 622, 700);
+    ASSERT_EQ(first.next(), 'o');
+    {
+        PrefStore::OpenReport report;
+        auto second = PrefStore::open(path, &report);
+        EXPECT_EQ(PrefStore::outcomeName(report.outcome), "InUse") << report.message;
+        EXPECT_NE(report.message.find("not be saved"), std::string::npos) << report.message;
+        EXPECT_FALSE(second->persistent());
+        EXPECT_EQ(second->getInt("gold"), 622);  // what the first had written when the second started
+        second->setInt("gold", 478);
+        first.go();
+        ASSERT_EQ(first.next(), 'g');
+        second->setInt("gems", 3);
+        second->sync();
+        // Restoring over a profile in use is refused as well.
+        std::string message;
+        const std::string backup = folder.path("backup.db");
+        ASSERT_TRUE(PrefStore::backup(path, backup, message)) << message;
+        EXPECT_FALSE(PrefStore::restore(path, backup, message));
+        EXPECT_NE(message.find("open"), std::string::npos) << message;
+    }
+    first.end(killFirst);
+    PrefStore::OpenReport report;
+    auto after = PrefStore::open(path, &report);
+    EXPECT_EQ(report.outcome, Outcome::Opened) << report.message;
+    EXPECT_TRUE(after->persistent());
+    EXPECT_EQ(after->getInt("gold"), 700);
+    EXPECT_EQ(after->typeOf("gems"), PrefStore::Type::Missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstGameEnds, PrefStoreTwoGames, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "killed" : "cleanly"; });
+
+// After sync() the main file alone holds every write: the WAL is empty, so a copy of the file made by hand
+// at that moment is complete, and no old log can be replayed over it later.
+TEST(PrefStore, SyncLeavesEverythingInTheMainFile) {
+    TempFolder folder;
+    const std::string path = folder.path("profile.db");
+    auto store = PrefStore::open(path);
+    for (int i = 0; i < 50; ++i) store->setInt("k" + std::to_string(i), i);
+    store->setString("Name", "Ann");
+    store->sync();
+    EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+    const std::string copy = folder.path("copy.db");
+    fs::copy_file(path, copy);
+    auto copied = PrefStore::open(copy);
+    EXPECT_EQ(copied->getInt("k49"), 49);
+    EXPECT_EQ(copied->getString("Name"), "Ann");
+    EXPECT_EQ(copied->keys(), store->keys());
+}
+
+// Backing up and restoring, with a WAL left by a killed game in the way: the restored profile holds exactly
+// the backup, and the replaced profile is kept whole (its log folded in).
+TEST(PrefStore, RestoreReplacesAProfileLeftByAKilledGameAndKeepsIt) {
+    TempFolder folder;
+    const std::string path = folder.path("profile.db");
+    const std::string backup = folder.path("saves/monday.db");
+    {
+        auto store = PrefStore::open(path);
+        store->setInt("gold", 100);
+        store->setString("Name", "Ann");
+    }
+    fs::create_directory(folder.path("saves"));
+    std::string message;
+    ASSERT_TRUE(PrefStore::backup(path, backup, message)) << message;
+    EXPECT_NE(message.find("2 keys"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(backup + "-wal"));
+
+    FirstGame killed(path, 900, 950);
+    ASSERT_EQ(killed.next(), 'o');
+    killed.go();
+    ASSERT_EQ(killed.next(), 'g');
+    killed.end(true);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u) << "the killed game left no log to trip over";
+
+    ASSERT_TRUE(PrefStore::restore(path, backup, message)) << message;
+    const std::smatch kept = [&] {
+        std::smatch m;
+        std::regex_search(message, m, std::regex(R"((/\S*profile\.db\.before-restore-\d{8}-\d{6}(-\d+)?))"));
+        return m;
+    }();
+    ASSERT_FALSE(kept.empty()) << message;
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+
+    PrefStore::OpenReport report;
+    auto restored = PrefStore::open(path, &report);
+    EXPECT_EQ(report.outcome, Outcome::Opened) << report.message;
+    EXPECT_EQ(restored->getInt("gold"), 100);
+    EXPECT_EQ(restored->getString("Name"), "Ann");
+    EXPECT_EQ(integrityCheck(path), "ok");
+    auto replaced = PrefStore::open(kept[1].str());
+    EXPECT_EQ(replaced->getInt("gold"), 950);
+}
+
+// Every refusal says why and changes nothing on disk.
+struct RefusedCase {
+    const char* name;
+    std::function<void(const std::string& profile, const std::string& other)> make;
+    bool restore;  // else a backup into `other`
+    const char* messagePart;
+};
+
+const std::vector<RefusedCase> kRefusedCases = {
+    {"backup over an existing file",
+     [](const std::string& p, const std::string& o) {
+         makeProfile(p, 3);
+         writeBytes(o, "my notes");
+     },
+     false, "already exists"},
+    {"backup of a missing profile", [](const std::string&, const std::string&) {}, false, "no file"},
+    {"backup of another app's database",
+     [](const std::string& p, const std::string&) { anotherAppsDatabase(p); }, false, "another program"},
+    {"restore from random bytes",
+     [](const std::string& p, const std::string& o) {
+         makeProfile(p, 3);
+         writeBytes(o, pseudoRandomBytes(4096, 9));
+     },
+     true, "not a SQLite database"},
+    {"restore from another app's database",
+     [](const std::string& p, const std::string& o) {
+         makeProfile(p, 3);
+         anotherAppsDatabase(o);
+     },
+     true, "another program"},
+    {"restore from an empty database",
+     [](const std::string& p, const std::string& o) {
+         makeProfile(p, 3);
+         rawSql(o, "PRAGMA user_version = 1;");
+     },
+     true, "no profile"},
+    {"restore over another app's database",
+     [](const std::string& p, const std::string& o) {
+         anotherAppsDatabase(p);
+         makeProfile(o, 3);
+     },
+     true, "another program"},
+};
+
+class PrefStoreRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(PrefStoreRefused, SaysWhyAndChangesNothing) {
+    const RefusedCase& c = GetParam();
+    TempFolder folder;
+    const std::string profile = folder.path("profile.db"), other = folder.path("other.db");
+    c.make(profile, other);
+    const auto before = snapshot(folder.path(""));
+    std::string message;
+    const bool done =
+        c.restore ? PrefStore::restore(profile, other, message) : PrefStore::backup(profile, other, message);
+    EXPECT_FALSE(done) << message;
+    EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+    const auto after = snapshot(folder.path(""));
+    EXPECT_TRUE(after == before) << "before:\n" << listing(before) << "after:\n" << listing(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefStoreRefused, testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return testName(info.param.name); });
 
 TEST(PrefStore, DefaultPathIsTheProfileInTheUsersDataFolder) {

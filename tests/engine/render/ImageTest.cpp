@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/render/Image.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -53,9 +55,33 @@ TEST(Png, FailuresExplainThemselves) {
         EXPECT_FALSE(writePng(c.image, c.path, &error));
         EXPECT_FALSE(error.empty());
     }
-    std::string error;
-    EXPECT_FALSE(loadImage(dir.file("absent.png"), &error));
-    EXPECT_FALSE(error.empty());
+    struct LoadCase {
+        const char* name;
+        std::string bytes;  // nothing: no file
+        const char* messagePart;
+    };
+    auto header = [](uint32_t w, uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int i = 3; i >= 0; --i) b += static_cast<char>(v >> (8 * i));
+        return b + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+    };
+    const LoadCase loads[] = {
+        {"absent", "", ""},
+        // Decoded, it would take 1.6 GB; its header alone says so.
+        {"20000 x 20000", header(20000, 20000), "20000 x 20000"},
+        {"4097 x 4096", header(4097, 4096), "at most"},
+        {"a BMP named .png", "BM" + std::string(60, '\0'), "not a PNG"},
+    };
+    for (const LoadCase& c : loads) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".png");
+        if (!c.bytes.empty()) std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string error;
+        EXPECT_FALSE(loadImage(path, &error));
+        EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 }  // namespace

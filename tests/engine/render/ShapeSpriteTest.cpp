@@ -87,7 +87,7 @@ TEST(ParseSpriteDef, ReadsAFullDefinition) {
 
 TEST(ParseSpriteDef, NamesFileAndPointerOfEveryMistake) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* pointer;
         const char* messagePart;
     };
@@ -152,10 +152,26 @@ TEST(ParseSpriteDef, NamesFileAndPointerOfEveryMistake) {
         {SPRITE(R"({"type": "circle", "cx": 1, "cy": 1, "r": 1, "fill": "#fff"},
                    {"type": "circle", "cx": 1, "cy": 1, "r": 1, "fill": "#fff", "a/b": 1})"),
          "/shapes/1/a~1b", "unknown key"},
+        // Budgets: 300 outlined circles over 2048 x 2048 once stalled the first draw for 55 s.
+        {[] {
+             std::string shapes;
+             for (int i = 0; i < 300; ++i)
+                 shapes += std::string(i ? "," : "") +
+                           R"({"type":"circle","cx":0,"cy":0,"r":1e5,"fill":"#fff","outline":"#000"})";
+             return R"({"size": [2048, 2048], "pixelsPerUnit": 32, "shapes": [)" + shapes + "]}";
+         }(),
+         "/shapes", "pixel passes"},
+        {[] {
+             std::string pts;
+             for (int i = 0; i < 100000; ++i) pts += std::string(i ? "," : "") + "[1, 1]";
+             return R"({"size": [32, 32], "pixelsPerUnit": 32, "shapes": [{"type": "line", "width": 1, "color": "#000", "points": [)" +
+                    pts + "]}]}";
+         }(),
+         "/shapes", "points"},
     };
 #undef SPRITE
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.json.substr(0, 200));
         std::vector<ContentProblem> problems;
         const json j = json::parse(c.json);
         EXPECT_FALSE(parseSpriteDef(j, problems, "sprites/bad.json"));

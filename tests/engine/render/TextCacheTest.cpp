@@ -127,6 +127,41 @@ TEST(TextCache, MeasureMatchesWhatIsRendered) {
     EXPECT_EQ(drawn.get("", 16)->texture, 0u) << "nothing to draw, no texture";
 }
 
+// A text of any length costs at most a picture of the budget's size either way, measured as drawn: a
+// hand-edited player name of 100,000 characters once took a menu 38 s and 740 MB.
+TEST(TextCache, HugeTextsAreCutToTheBudget) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int size;
+    };
+    std::string lines;
+    for (int i = 0; i < 5000; ++i) lines += "line\n";
+    const Case cases[] = {
+        {"a name of 100,000 characters", std::string(100000, 'W'), 64},
+        {"a name of 100,000 Cyrillic characters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 100000; ++i) s += "Ж";
+             return s;
+         }(),
+         200},
+        {"one line just over the width", std::string(TextCache::kMaxTextBytes - 1, 'm'), 512},
+        {"5000 lines", lines, 48},
+    };
+    auto offscreen = makeOffscreenRenderDevice(64, 64);
+    TextCache drawn(*offscreen, fontsDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextTexture* t = drawn.get(c.text, c.size, true, 2);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GT(t->width, 0);
+        EXPECT_LE(t->width, TextCache::kMaxTextSide);
+        EXPECT_LE(t->height, TextCache::kMaxTextSide);
+        EXPECT_EQ(drawn.measure(c.text, c.size, true, 2), (PixelSize{t->width, t->height}));
+    }
+}
+
 TEST(TextCache, OutlinedTextIsWhiteOnBlack) {
     auto device = makeOffscreenRenderDevice(128, 64);
     TextCache cache(*device, fontsDir());
