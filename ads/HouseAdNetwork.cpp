@@ -181,16 +181,20 @@ void HouseAdNetwork::queueBanner(const std::string& frontEnd, AdEvent event, con
 
 // ---------------------------------------------------------------- interstitials and rewarded videos
 
-void HouseAdNetwork::autoLoadInterstitial(const std::string& placement) {
-    Slot& s = slot(kInterstitial, placement);
+void HouseAdNetwork::autoLoad(const std::string& frontEnd, const std::string& placement) {
+    Slot& s = slot(frontEnd, placement);
     s.autoLoad = true;
-    if (s.state == Slot::Idle) startLoad({kInterstitial, placement}, s);
+    if (s.state == Slot::Idle) startLoad({frontEnd, placement}, s);
 }
 
-bool HouseAdNetwork::interstitialReady(const std::string& placement) const {
-    const Slot* s = findSlot(kInterstitial, placement);
+bool HouseAdNetwork::ready(const std::string& frontEnd, const std::string& placement) const {
+    const Slot* s = findSlot(frontEnd, placement);
     return s && s->state == Slot::Ready;
 }
+
+void HouseAdNetwork::autoLoadInterstitial(const std::string& placement) { autoLoad(kInterstitial, placement); }
+
+bool HouseAdNetwork::interstitialReady(const std::string& placement) const { return ready(kInterstitial, placement); }
 
 void HouseAdNetwork::enterInterstitialScenario(const std::string& placement, const std::string& scenario) {
     spdlog::debug("house ads: interstitial {} enters scenario \"{}\"", placement, scenario);
@@ -200,16 +204,9 @@ void HouseAdNetwork::showInterstitial(const std::string& placement, const AdExtr
     present(AdFormat::Interstitial, kInterstitial, placement, extras);
 }
 
-void HouseAdNetwork::autoLoadRewarded(const std::string& placement) {
-    Slot& s = slot(kRewarded, placement);
-    s.autoLoad = true;
-    if (s.state == Slot::Idle) startLoad({kRewarded, placement}, s);
-}
+void HouseAdNetwork::autoLoadRewarded(const std::string& placement) { autoLoad(kRewarded, placement); }
 
-bool HouseAdNetwork::rewardedReady(const std::string& placement) const {
-    const Slot* s = findSlot(kRewarded, placement);
-    return s && s->state == Slot::Ready;
-}
+bool HouseAdNetwork::rewardedReady(const std::string& placement) const { return ready(kRewarded, placement); }
 
 void HouseAdNetwork::showRewarded(const std::string& placement, const AdExtras& extras) {
     present(AdFormat::Rewarded, kRewarded, placement, extras);
@@ -280,10 +277,7 @@ void HouseAdNetwork::loadNative(const std::string& placement, const AdExtras&) {
     if (s.state != Slot::Ready && s.state != Slot::Loading) startLoad({kNative, placement}, s);
 }
 
-bool HouseAdNetwork::nativeReady(const std::string& placement) const {
-    const Slot* s = findSlot(kNative, placement);
-    return s && s->state == Slot::Ready;
-}
+bool HouseAdNetwork::nativeReady(const std::string& placement) const { return ready(kNative, placement); }
 
 NativeViewId HouseAdNetwork::createNativeView(const NativeLayout& layout) {
     views_[++nextView_] = {layout, nullptr};

@@ -112,6 +112,8 @@ private:
 
     Slot& slot(const std::string& frontEnd, const std::string& placement) { return slots_[{frontEnd, placement}]; }
     const Slot* findSlot(const std::string& frontEnd, const std::string& placement) const;
+    void autoLoad(const std::string& frontEnd, const std::string& placement);
+    bool ready(const std::string& frontEnd, const std::string& placement) const;
     static std::string formatOf(const std::string& frontEnd);
     void startLoad(const SlotKey& key, Slot& s);
     void finishLoad(const SlotKey& key, Slot& s);
