@@ -105,6 +105,10 @@ inline constexpr IntKey warmcap61{"warmcap61"};          // once-only flag of th
 BuiltKey<int> achievement(int number);
 // 1 switches on every tester-only feature; read it through Profile::developerMode.
 inline constexpr IntKey DevMode{"DevMode"};
+// 1 once the first battle's lesson (moving) and the second's (letting go of the weapon and
+// picking one up) have ended; a lesson that has ended is not played again.
+inline constexpr IntKey lessonMove{"lessonMove"};
+inline constexpr IntKey lessonWeapon{"lessonWeapon"};
 
 // Days and times: a day is the day of the month, a time the text "yyMMddHHmmssmm".
 inline constexpr IntKey dailyRew5{"dailyRew5"};

@@ -28,9 +28,9 @@ namespace {
 // A run from the launch scene with the network answering `fill`; the profile keys are written
 // before the launch scene loads, as a previous run would have left them.
 struct AdsGame : test::ProtocolSession {
-    explicit AdsGame(HouseAdNetwork::Fill fill, const std::vector<std::pair<std::string, int>>& keys = {}) {
+    explicit AdsGame(HouseAdNetwork::Fill fill, const std::vector<std::pair<std::string, json>>& keys = {}) {
         HouseAdNetwork::setFillMode(fill);
-        for (auto& [k, v] : keys) send(json{{"cmd", "pref"}, {"key", k}, {"int", v}}.dump());
+        for (auto& [k, v] : keys) send(json{{"cmd", "pref"}, {"key", k}, {v.is_string() ? "text" : "int", v}}.dump());
         send(R"({"cmd":"load","scene":"Launch"})");
         step(3);
     }
@@ -124,10 +124,11 @@ TEST(AdsInGame, PlayShowsAnInterstitialWhenOneIsReadyAndGoesStraightToTheBattleO
     for (auto fill : {HouseAdNetwork::Fill::Ready, HouseAdNetwork::Fill::None}) {
         bool ready = fill == HouseAdNetwork::Fill::Ready;
         SCOPED_TRACE(ready ? "ready" : "none");
-        AdsGame game(fill);
+        // A returning player past the lessons (which hold their own battles still at first).
+        AdsGame game(fill, {{"firstStart", 1}, {"StoryLevel", "3"}});
         game.tap("b_play");
         game.step(2);
-        EXPECT_EQ(game.world().sceneName(), "1") << "the battle loads either way";
+        EXPECT_EQ(game.world().sceneName(), "3") << "the battle loads either way";
         json showing = game.ads()["showing"];
         ASSERT_EQ(!showing.is_null(), ready);
         double time = game.send(R"({"cmd":"state"})")["time"];
@@ -149,7 +150,7 @@ TEST(AdsInGame, PlayShowsAnInterstitialWhenOneIsReadyAndGoesStraightToTheBattleO
 TEST(AdsInGame, TheReferrerFlagSilencesOnlyTheTriggersMarkedForIt) {
     const struct {
         const char* what;
-        std::vector<std::pair<std::string, int>> keys;
+        std::vector<std::pair<std::string, json>> keys;
         bool marked;
         bool shown;
     } cases[] = {
@@ -162,7 +163,7 @@ TEST(AdsInGame, TheReferrerFlagSilencesOnlyTheTriggersMarkedForIt) {
         SCOPED_TRACE(c.what);
         AdsGame game(HouseAdNetwork::Fill::Ready, c.keys);
         ASSERT_TRUE(GlobalManager::Instance());
-        EXPECT_EQ(GlobalManager::Instance()->isNeedShowAdA, !c.keys.empty() && c.keys[0].second == 1);
+        EXPECT_EQ(GlobalManager::Instance()->isNeedShowAdA, !c.keys.empty() && c.keys[0].second == json(1));
         if (!c.marked)
             ASSERT_TRUE(game.send(R"({"cmd":"set","object":"InputField2","component":"AdEventControl","field":"_googleReferrer","value":false})")["ok"]);
         game.tap("b_info");
