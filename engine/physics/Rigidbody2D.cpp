@@ -141,7 +141,11 @@ void Rigidbody2D::OnDisable() {
     if (body_) body_->SetEnabled(false);
 }
 
-void Rigidbody2D::OnDestroy() {
+void Rigidbody2D::OnDestroy() { releaseBody(); }
+
+Rigidbody2D::~Rigidbody2D() { releaseBody(); }
+
+void Rigidbody2D::releaseBody() {
     if (!body_) return;
     world().physics().removeBody(this);
     world().physics().b2().DestroyBody(body_);   // its fixtures and joints say goodbye first

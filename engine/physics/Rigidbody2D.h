@@ -53,8 +53,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A joint can make the body of an object that was never active; such a component gets no
+    // OnDestroy, so the body goes when the component does.
+    ~Rigidbody2D() override;
 
 private:
+    void releaseBody();
     b2Body* body_ = nullptr;
     glm::vec2 pendingVelocity_{0};
 };
