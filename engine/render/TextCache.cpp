@@ -118,7 +118,10 @@ std::string askFontconfig() {
     std::string found;
     if (!FcInit()) return found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
-    if (!pattern) return found;
+    if (!pattern) {
+        FcFini();
+        return found;
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
@@ -131,6 +134,8 @@ std::string askFontconfig() {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // Only the path is kept: fontconfig's configuration goes again, or it would stay for the run.
+    FcFini();
     return found;
 }
 
