@@ -64,6 +64,7 @@ RuntimeOptions runtimeOptions(const AppOptions& o, const char* argv0) {
     ro.width = o.width;
     ro.height = o.height;
     ro.softwareRenderer = o.software;
+    ro.showFrameTime = o.showFps;
     return ro;
 }
 

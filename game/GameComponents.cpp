@@ -53,6 +53,7 @@
 #include "menu/weaponUpgradePanel.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
+#include "opponents/BrawlSpawner.h"
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
@@ -71,8 +72,14 @@
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
+#include "retention/Spin.h"
+#include "retention/buttonAchivements.h"
+#include "retention/dailyReward.h"
+#include "retention/dailyRewardOnButton.h"
+#include "retention/redMarker.h"
 #include "retention/translateLanguages.h"
 #include "retention/untranslatedText.h"
+#include "retention/weeklyReward.h"
 #include "tutorial/TUTORIAL1.h"
 #include "tutorial/TUTORIAL1new.h"
 #include "tutorial/TUTORIAL2.h"
@@ -139,6 +146,7 @@ void registerGameComponents(TypeRegistry& r) {
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
+    r.add<BrawlSpawner>("BrawlSpawner");
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");
     r.add<SetBotSurvival>("SetBotSurvival");
@@ -164,8 +172,16 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<victoryMainPrefab>("victoryMainPrefab");
     addSceneRule(ResultScreenCheck::checkScene);
     // retention
+    r.add<Spin>("Spin");
+    r.add<buttonAchivements>("buttonAchivements");
+    r.add<dailyReward>("dailyReward");
+    r.add<dailyRewardOnButton>("dailyRewardOnButton");
+    r.add<redMarker>("redMarker");
     r.add<translateLanguages>("translateLanguages");
     r.add<untranslatedText>("untranslatedText");
+    r.add<weeklyReward>("weeklyReward");
+    addObjectRule(buttonAchivements::checkObjects);
+    addObjectRule(dailyRewardOnButton::checkObjects);
     addObjectRule(translateLanguages::checkObjects);
     // tutorial
     r.add<TUTORIAL1>("TUTORIAL1");

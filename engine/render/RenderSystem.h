@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/render/FrameTimeOverlay.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -77,6 +78,8 @@ public:
     // Drawing order key for picking: higher is drawn later (on top).
     float drawOrderOf(const Object& o) const;
     uint64_t framesDrawn() const { return frames_; }
+    // Drawn over everything while it is visible.
+    FrameTimeOverlay& frameTimeOverlay() { return overlay_; }
 
 private:
     RenderDevice& device_;
@@ -84,6 +87,7 @@ private:
     TextCache& text_;
     uint64_t frames_ = 0;
     ScreenInsets insets_;
+    FrameTimeOverlay overlay_;
 };
 
 }  // namespace tb

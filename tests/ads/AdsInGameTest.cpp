@@ -30,6 +30,10 @@ namespace {
 struct AdsGame : test::ProtocolSession {
     explicit AdsGame(HouseAdNetwork::Fill fill, const std::vector<std::pair<std::string, json>>& keys = {}) {
         HouseAdNetwork::setFillMode(fill);
+        // Today's daily payout and calendar step were taken already: no panel opens over the menu.
+        send(R"({"cmd":"clock","set":"2026-12-22T10:00:00"})");
+        send(R"({"cmd":"pref","key":"dailyRew5","int":22})");
+        send(R"({"cmd":"pref","key":"weekDay4","int":22})");
         for (auto& [k, v] : keys) send(json{{"cmd", "pref"}, {"key", k}, {v.is_string() ? "text" : "int", v}}.dump());
         send(R"({"cmd":"load","scene":"Launch"})");
         step(3);
@@ -338,15 +342,22 @@ TEST(AdsInGame, TheDispatcherRunsTheOutcomeItsLastNameNames) {
             << "kept after it ran";
     }
     // The daily offers: each "b_shopItem" right under the chest leaves its place by one unit, for its
-    // own component to notice.
+    // own component to notice (and pay the offer) on its next frame.
     AdsGame game(HouseAdNetwork::Fill::None);
     World& w = game.world();
-    Object& chest = w.CreateObject("dailyGemChest");
-    Object& offer = w.CreateObject("b_shopItem", &chest);
-    Object& other = w.CreateObject("b_other", &chest);
+    Object* chest = w.Find("dailyGemChest");
+    ASSERT_TRUE(chest);
+    std::vector<std::pair<Object*, glm::vec3>> children;
+    for (int i = 0; i < chest->childCount(); ++i)
+        if (Object* c = chest->child(i)) children.push_back({c, c->localPosition()});
     ads_go::runOutcome(w, "dailyGemChest", glm::quat(1, 0, 0, 0));
-    EXPECT_EQ(offer.localPosition(), glm::vec3(1, 1, 0));
-    EXPECT_EQ(other.localPosition(), glm::vec3(0, 0, 0));
+    bool moved = false;
+    for (auto& [child, before] : children) {
+        bool offer = child->name() == "b_shopItem";
+        EXPECT_EQ(child->localPosition(), offer ? before + glm::vec3(1, 1, 0) : before) << child->name();
+        moved = moved || offer;
+    }
+    EXPECT_TRUE(moved) << "the chest holds an offer button";
 }
 
 }  // namespace
