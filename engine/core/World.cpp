@@ -289,14 +289,13 @@ void World::refreshAfterReparent(Object& o) {
 void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off) {
     for (Object* x : off) callDisable(*x);
     for (Object* x : on) {
-        if (!x->awakeDone_) {
-            x->awakeDone_ = true;
-            for (size_t i = 0; i < x->components_.size(); ++i) {
-                Component* c = x->components_[i].get();
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->Awake();
-                }
+        x->awakeDone_ = true;
+        // Also a component added while an object once active was inactive wakes now.
+        for (size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
             }
         }
         callEnable(*x);
