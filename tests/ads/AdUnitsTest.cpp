@@ -1,9 +1,13 @@
 #include "ads/AdMediation.h"
 #include "ads/AdEventControl.h"
 #include "ads/SecondBannerAd.h"
+#include "ads/placementManager.h"
+#include "ads/zphNativeAdControl.h"
 #include "ads/zphAdManager.h"
 #include "engine/ui/UiButton.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/Random.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/EngineComponents.h"
 #include "game/GameComponents.h"
@@ -308,6 +312,152 @@ TEST_F(AdUnitsTest, AButtonsRewardedTriggerRunsTheButtonsOwnActionsOnlyWhenTheVi
         EXPECT_EQ(calls.empty(), !c.on || !c.videoReady);
         if (c.earned) earn();
         EXPECT_EQ(ran, c.ranAfter);
+    }
+}
+
+
+// A scene's AdManager puts each entry on its object (kinds by name or by number): an "object awake"
+// trigger shows its ad once before the object's first frame and again on each later activation; a
+// native trigger cleans its ad when its object goes inactive; a trigger that is off shows nothing.
+TEST_F(AdUnitsTest, ASceneTriggerShowsItsAdOnItsObjectsActivationsAndANativeOneCleansOnDeactivation) {
+    registerGameComponents(TypeRegistry::global());
+    test::TestWorld tw;
+    tw.write("scenes/S.json", R"({"scene": "S", "objects": [
+        {"name": "banner"}, {"name": "native"}, {"name": "inter"}, {"name": "video"}, {"name": "top"}, {"name": "off"},
+        {"name": "hidden", "active": false},
+        {"name": "ads", "components": [{"type": "AdManager", "AdCollection": [
+          {"_adType": "Banner", "_adTriggerType": "ObjectAwake", "_triggerObject": "banner"},
+          {"_adType": 1, "_adTriggerType": 0, "_triggerObject": "native", "_adSceneId": "n0n1n2n3n4n5n6"},
+          {"_adType": "Interstitial", "_triggerObject": "inter", "_adSceneId": "i0i1i2i3i4i5i6"},
+          {"_adType": 3, "_triggerObject": "video", "_adSceneId": "v0v1v2v3v4v5v6"},
+          {"_adType": "Banner_Second", "_triggerObject": "top"},
+          {"_on": false, "_adType": "Interstitial", "_triggerObject": "off", "_adSceneId": "o0o1o2o3o4o5o6"},
+          {"_adType": "Reward", "_triggerObject": "hidden", "_adSceneId": "h0h1h2h3h4h5h6"}]}]}]})");
+    mediation->videoReady = mediation->interReady = mediation->nativeIsReady = true;
+    auto prefs = PrefStore::inMemory();
+    Random random(3);
+    World& w = tw.startScene("S", prefs.get(), &random);
+    const zphAdManager& ads = zphAdManager::Instance();
+    const struct {
+        const char* object;
+        std::vector<std::string> shown;   // what one showing asks of the service
+        std::vector<std::string> cleaned; // what a deactivation asks
+    } cases[] = {
+        {"banner", {"show banner " + ads.strBannerAdId + " bottom"}, {}},
+        {"native", {"render native # n0n1n2n3n4n5n6"}, {"clean native #", "load native " + ads.strNativeAdId}},
+        {"inter", {"scenario i0i1i2i3i4i5i6", "show inter i0i1i2i3i4i5i6"}, {}},
+        {"video", {"show rew v0v1v2v3v4v5v6"}, {}},
+        {"top", {"show second banner " + ads.strBanner_SecondAdId + " top"}, {}},
+        {"off", {}, {}},
+    };
+    // The native view's number is the service's count of views made so far.
+    auto withView = [&](std::vector<std::string> v) {
+        for (std::string& line : v)
+            if (auto at = line.find('#'); at != std::string::npos) line.replace(at, 1, std::to_string(mediation->views));
+        return v;
+    };
+    std::vector<std::string> first;
+    tw.frames(1);
+    for (const auto& c : cases)
+        for (const std::string& line : withView(c.shown)) first.push_back(line);
+    EXPECT_EQ(calls, first) << "each trigger shows once, in the order of the entries";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        Object* o = w.Find(c.object);
+        ASSERT_TRUE(o);
+        calls.clear();
+        auto cleaned = withView(c.cleaned);
+        o->SetActive(false);
+        EXPECT_EQ(calls, cleaned);
+        calls.clear();
+        o->SetActive(true);
+        EXPECT_EQ(calls, withView(c.shown));
+        calls.clear();
+        tw.frames(1);
+        EXPECT_TRUE(calls.empty()) << "a frame without an activation shows nothing";
+    }
+    // A trigger whose object starts inactive shows once when the object is first activated.
+    calls.clear();
+    w.FindAny("hidden")->SetActive(true);
+    tw.frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"show rew h0h1h2h3h4h5h6"}));
+}
+
+// A button taken over by a trigger for any ad but a rewarded video shows the ad on each press and
+// no longer does its own job.
+TEST_F(AdUnitsTest, AButtonsTriggerForAnyOtherAdShowsItInsteadOfTheButtonsOwnJob) {
+    registerGameComponents(TypeRegistry::global());
+    mediation->interReady = mediation->nativeIsReady = true;
+    const zphAdManager& ads = zphAdManager::Instance();
+    const struct {
+        EAdType type;
+        std::string shown;
+    } cases[] = {
+        {EAdType::Banner, "show banner " + ads.strBannerAdId + " bottom"},
+        {EAdType::Native, "render native"},
+        {EAdType::Interstitial, "show inter s0s1s2s3s4s5s6"},
+        {EAdType::Banner_Second, "show second banner " + ads.strBanner_SecondAdId + " top"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        calls.clear();
+        test::TestWorld tw;
+        World& world = tw.start();
+        Object& button = world.CreateObject("b_button");
+        auto* ui = button.AddComponent<UiButton>();
+        int ran = 0;
+        ui->listeners.push_back([&] { ++ran; });
+        auto* trigger = button.AddComponent<AdEventControl>();
+        trigger->_on = true;
+        trigger->_adType = c.type;
+        trigger->_adTriggerType = EAdTriggerType::ButtonClick;
+        trigger->_adSceneId = "s0s1s2s3s4s5s6";
+        tw.frames(1);
+        EXPECT_TRUE(calls.empty()) << "nothing is shown before a press";
+        for (int press = 1; press <= 2; ++press) {
+            calls.clear();
+            ui->Click();
+            EXPECT_EQ(ran, 0);
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.back().substr(0, c.shown.size()), c.shown);
+        }
+    }
+}
+
+// The native holders: the one that became active last owns the one native ad, and whichever goes
+// inactive cleans what is held. A holder's screen kind picks its scenario from the settings; with
+// none read the empty identifier is passed on unchanged.
+TEST_F(AdUnitsTest, TheLastNativeHolderToBecomeActiveOwnsTheAdAndAnyThatGoesInactiveCleansIt) {
+    registerGameComponents(TypeRegistry::global());
+    mediation->nativeIsReady = true;
+    test::TestWorld tw;
+    World& world = tw.start();
+    Object& result = world.CreateObject("result");
+    result.SetActive(false);
+    auto* place = result.AddComponent<placementManager>();
+    place->type = PLACETYPE::PLACETYPE_MenuComplete;
+    Object& dialog = world.CreateObject("dialog");
+    dialog.SetActive(false);
+    dialog.AddComponent<zphNativeAdControl>()->strSceneId = "e0e1e2e3e4e5e6";
+    tw.frames(1);
+    const std::string load = "load native " + zphAdManager::Instance().strNativeAdId;
+    const struct {
+        Object* object;
+        bool active;
+        std::vector<std::string> expected;
+    } steps[] = {
+        {&result, true, {"render native 1 "}},
+        {&dialog, true, {"render native 2 e0e1e2e3e4e5e6"}},
+        {&result, false, {"clean native 2", load}},
+        {&dialog, false, {}},
+        {&dialog, true, {"render native 3 e0e1e2e3e4e5e6"}},
+        {&dialog, false, {"clean native 3", load}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.object->name() + (s.active ? " on" : " off"));
+        calls.clear();
+        s.object->SetActive(s.active);
+        EXPECT_EQ(calls, s.expected);
     }
 }
 
