@@ -276,6 +276,26 @@ TEST_F(AdUnitsTest, TheSecondBannerGetsItsSizeAsTextBesideTheStruct) {
     }
 }
 
+// A button in a world of its own whose own job counts its runs in `ran`, taken over by a
+// "button click" trigger for `type` (its Start has run).
+struct TriggeredButton {
+    test::TestWorld tw;
+    UiButton* ui = nullptr;
+    int ran = 0;
+    TriggeredButton(EAdType type, bool on, const std::string& scenario = "") {
+        World& world = tw.start();
+        Object& button = world.CreateObject("b_offer");
+        ui = button.AddComponent<UiButton>();
+        ui->listeners.push_back([this] { ++ran; });
+        auto* trigger = button.AddComponent<AdEventControl>();
+        trigger->_on = on;
+        trigger->_adType = type;
+        trigger->_adTriggerType = EAdTriggerType::ButtonClick;
+        trigger->_adSceneId = scenario;
+        tw.frames(1);   // its Start takes the button over
+    }
+};
+
 // A "button click" trigger takes the button over: its press shows the ad, and a rewarded
 // trigger gives the button its own job back only when the video pays.
 TEST_F(AdUnitsTest, AButtonsRewardedTriggerRunsTheButtonsOwnActionsOnlyWhenTheVideoPays) {
@@ -294,24 +314,14 @@ TEST_F(AdUnitsTest, AButtonsRewardedTriggerRunsTheButtonsOwnActionsOnlyWhenTheVi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        test::TestWorld tw;
-        World& world = tw.start();
-        Object& button = world.CreateObject("b_offer");
-        auto* ui = button.AddComponent<UiButton>();
-        int ran = 0;
-        ui->listeners.push_back([&] { ++ran; });
-        auto* trigger = button.AddComponent<AdEventControl>();
-        trigger->_on = c.on;
-        trigger->_adType = EAdType::Reward;
-        trigger->_adTriggerType = EAdTriggerType::ButtonClick;
-        tw.frames(1);   // its Start takes the button over
+        TriggeredButton b(EAdType::Reward, c.on);
         mediation->videoReady = c.videoReady;
         calls.clear();
-        ui->Click();
-        EXPECT_EQ(ran, c.ranBeforeEarning);
+        b.ui->Click();
+        EXPECT_EQ(b.ran, c.ranBeforeEarning);
         EXPECT_EQ(calls.empty(), !c.on || !c.videoReady);
         if (c.earned) earn();
-        EXPECT_EQ(ran, c.ranAfter);
+        EXPECT_EQ(b.ran, c.ranAfter);
     }
 }
 
@@ -401,23 +411,12 @@ TEST_F(AdUnitsTest, AButtonsTriggerForAnyOtherAdShowsItInsteadOfTheButtonsOwnJob
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         calls.clear();
-        test::TestWorld tw;
-        World& world = tw.start();
-        Object& button = world.CreateObject("b_button");
-        auto* ui = button.AddComponent<UiButton>();
-        int ran = 0;
-        ui->listeners.push_back([&] { ++ran; });
-        auto* trigger = button.AddComponent<AdEventControl>();
-        trigger->_on = true;
-        trigger->_adType = c.type;
-        trigger->_adTriggerType = EAdTriggerType::ButtonClick;
-        trigger->_adSceneId = "s0s1s2s3s4s5s6";
-        tw.frames(1);
+        TriggeredButton b(c.type, true, "s0s1s2s3s4s5s6");
         EXPECT_TRUE(calls.empty()) << "nothing is shown before a press";
         for (int press = 1; press <= 2; ++press) {
             calls.clear();
-            ui->Click();
-            EXPECT_EQ(ran, 0);
+            b.ui->Click();
+            EXPECT_EQ(b.ran, 0);
             ASSERT_FALSE(calls.empty());
             EXPECT_EQ(calls.back().substr(0, c.shown.size()), c.shown);
         }
