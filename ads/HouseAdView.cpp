@@ -37,6 +37,15 @@ void drawText(const DrawContext& ctx, const std::string& text, HouseAdView::Box 
     ctx.screenQuad(t->texture, at, size, color);
 }
 
+// The "AD" mark on a dark plate at `min`, `height` tall: the plate is as wide as the word needs
+// (at least `minWidth`), so a longer translation keeps the same letter size.
+void drawAdBadge(const DrawContext& ctx, const std::string& word, glm::vec2 min, float height, float minWidth, float px) {
+    const TextTexture* t = ctx.text.get(word, std::clamp(static_cast<int>(std::lround(px)), 6, 200), true, 0, TextAlign::Center);
+    float width = std::max(minWidth, t ? static_cast<float>(t->width) + height * 0.6f : minWidth);
+    ctx.screenRect(min, {width, height}, {0, 0, 0, 0.55f});
+    drawText(ctx, word, {min, {width, height}}, px, true, {1, 1, 0.7f, 1});
+}
+
 // A picture fitted into a box, its proportions kept.
 void drawPicture(const DrawContext& ctx, const std::string& sprite, HouseAdView::Box box) {
     const Sprite* s = sprite.empty() ? nullptr : ctx.sprites.get(sprite);
@@ -70,9 +79,7 @@ void drawBanner(const DrawContext& ctx, const AdCreative& c, HouseAdView::Box b)
     HouseAdView::Box cta{{b.min.x + b.size.x - h * 3.4f - pad * 3, b.min.y + pad * 1.5f}, {h * 3.4f, h - pad * 3}};
     ctx.screenRect(cta.min, cta.size, kCallToAction);
     drawText(ctx, pick(c.action, c.actionRus), cta, h * 0.34f, true, kWhite);
-    HouseAdView::Box tag{b.min + glm::vec2(2, 2), {h * 0.9f, h * 0.28f}};
-    ctx.screenRect(tag.min, tag.size, {0, 0, 0, 0.45f});
-    drawText(ctx, localText(*World::current(), "AD"), tag, h * 0.22f, true, {1, 1, 0.7f, 1});
+    drawAdBadge(ctx, localText(*World::current(), "AD"), b.min + glm::vec2(2, 2), h * 0.28f, h * 0.9f, h * 0.22f);
 }
 
 // The layout is the game's design for a tall screen; on a landscape one its container would reach
@@ -152,9 +159,7 @@ void drawOverlay(const DrawContext& ctx, const HouseAdNetwork& network, const Ho
         HouseAdView::Box hint{{l.close.min.x - 330 * k, l.close.min.y}, {315 * k, l.close.size.y}};
         drawText(ctx, localText(w, "Closing now gives no reward"), hint, 20 * k, false, {1, 0.8f, 0.8f, 0.9f}, false);
     }
-    HouseAdView::Box tag{{l.card.min.x, l.card.min.y - 34 * k}, {80 * k, 28 * k}};
-    ctx.screenRect(tag.min, tag.size, {0, 0, 0, 0.6f});
-    drawText(ctx, localText(w, "AD"), tag, 20 * k, true, {1, 1, 0.7f, 1});
+    drawAdBadge(ctx, localText(w, "AD"), {l.card.min.x, l.card.min.y - 34 * k}, 28 * k, 80 * k, 20 * k);
 }
 
 }  // namespace
