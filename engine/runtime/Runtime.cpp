@@ -5,6 +5,7 @@
 #include "engine/content/ContentDb.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/notify/LocalNotifications.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
@@ -33,6 +34,7 @@ Runtime::Runtime(const RuntimeOptions& o) : options_(o) {
         prefs_ = PrefStore::open(o.profilePath, &report);
         profileMessage_ = report.message;
     }
+    notifications_ = std::make_unique<LocalNotifications>(prefs_->notifications());
     clock_ = std::make_unique<Clock>();
     random_ = std::make_unique<Random>(o.seed);
     input_ = std::make_unique<Input>();
@@ -62,6 +64,7 @@ Runtime::Runtime(const RuntimeOptions& o) : options_(o) {
     s.audio = audio_.get();
     s.render = render_.get();
     s.content = content_.get();
+    s.notifications = notifications_.get();
     world_ = std::make_unique<EngineWorld>(s);
     world_->setDrawing(o.draw);
     RenderSystem* rs = render_.get();
