@@ -45,7 +45,12 @@
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
+#include "retention/ExitButtonShow.h"
+#include "retention/NotyManager.h"
+#include "retention/SettingsPanel.h"
+#include "retention/rateIt.h"
 #include "retention/translateLanguages.h"
+#include "retention/unlockOnline.h"
 #include "retention/untranslatedText.h"
 
 namespace tb {
@@ -108,7 +113,12 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<victoryMainPrefab>("victoryMainPrefab");
     addSceneRule(ResultScreenCheck::checkScene);
     // retention
+    r.add<ExitButtonShow>("ExitButtonShow");
+    r.add<NotyManager>("NotyManager");
+    r.add<SettingsPanel>("SettingsPanel");
+    r.add<rateIt>("rateIt");
     r.add<translateLanguages>("translateLanguages");
+    r.add<unlockOnline>("unlockOnline");
     r.add<untranslatedText>("untranslatedText");
     addObjectRule(translateLanguages::checkObjects);
 }

@@ -8,6 +8,7 @@
 #include "engine/notify/LocalNotifications.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderDevice.h"
@@ -75,6 +76,8 @@ Runtime::~Runtime() {
     // Components go first: they still reach the services while they are destroyed.
     world_.reset();
     if (prefs_) prefs_->sync();
+    // The language a player chose belongs to this game's profile; the next game reads its own.
+    setLanguageChoice("");
 }
 
 void Runtime::frame(float dt) {

@@ -58,8 +58,12 @@ TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
 // collider found there, and pressing it does not break the game.
 TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     MenuSession s;
-    // A tester's profile: developer mode shows the tester-only buttons as well.
+    // A tester's profile: developer mode shows the tester-only buttons as well. Past level 10, so the
+    // arena is open; rated already, so the rating panel comes only when a row asks for it.
     s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", 1}});
+    s.openMenu();
+    s.ok({{"cmd", "pref"}, {"key", "StoryLevel"}, {"text", "11"}});
+    s.ok({{"cmd", "pref"}, {"key", "RateIts"}, {"int", 100}});
     s.openMenu();
     std::vector<std::string> paths;
     for (Object* o : s.world().sceneOrder())
@@ -68,10 +72,20 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     std::set<std::string> names;
     for (const std::string& path : paths) names.insert(s.world().FindAny(path)->name());
     const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_weapons"};
-    EXPECT_EQ(names, table);
+    // The settings panel handles its own buttons.
+    const std::set<std::string> settings = {"b_devMode",  "b_langEnglish", "b_langRussian", "b_langSystem",
+                                            "b_musicDown", "b_musicUp",    "b_reminders",   "b_soundDown",
+                                            "b_soundUp",   "b_version"};
+    std::set<std::string> handled = table;
+    handled.insert(settings.begin(), settings.end());
+    EXPECT_EQ(names, handled);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
+        // The rating panel comes on the fifth visit, its close button a moment later.
+        const bool rating = path.rfind("RateItPanel/", 0) == 0;
+        if (rating) s.ok({{"cmd", "pref"}, {"key", "RateIts"}, {"int", 4}});
         s.openMenu();
+        if (rating) s.ok({{"cmd", "step"}, {"frames", 200}});
         Object* button = s.world().FindAny(path);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->layer, 5) << "the UI layer";
