@@ -14,6 +14,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/runtime/Runtime.h"
 #include "opponents/BOT.h"
+#include "profile/Profile.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -181,6 +182,10 @@ int runSimulate(const SimulateOptions& o) {
     auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < o.battles; ++i) {
         auto fresh = PrefStore::inMemory();
+        // The autoplaying player knows the lessons already: a bot neither walks to a lesson's spot
+        // nor lets go of its weapon when asked, so a first battle's lesson would never end.
+        Profile(*fresh).set(key::lessonMove, 1);
+        Profile(*fresh).set(key::lessonWeapon, 1);
         for (auto& [key, value] : keys) writeProfileValue(*fresh, key, value);
         w.services().prefs = fresh.get();
         profile = std::move(fresh);

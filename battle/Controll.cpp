@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "profile/Profile.h"
 #include "profile/SkinCollector.h"
+#include "tutorial/TUTORIAL2.h"
 
 #include <spdlog/spdlog.h>
 
@@ -97,12 +98,16 @@ void Controll::ReleaseWeapon() {
     if (auto* rope = held->GetComponent<DistanceJoint2D>()) rope->setEnabled(false);
     // The weapon forgets its holder (it remembers the last one for 2 seconds) and lies free for
     // anyone to pick up.
-    if (auto* stats = held->GetComponent<WeaponMain>()) stats->player = nullptr;
+    auto* stats = held->GetComponent<WeaponMain>();
+    if (stats) stats->player = nullptr;
     if (!held->GetComponent<OnWeapon>()) held->AddComponent<OnWeapon>();
-    // The second lesson waits for this release to move on, keeping the weapon counted as held.
+    // The second lesson waits for this release to move on. The weapon let go there counts as held
+    // by itself, so it is never freed: the lesson's own weapon on the floor is the one to take.
     if (world().sceneName() == "2")
-        spdlog::debug("Controll: the second lesson is not in this build; \"{}\" is let go as anywhere else",
-                      held->name());
+        if (TUTORIAL2* lesson = TUTORIAL2::onMainCamera(); lesson && lesson->step == TUTORIAL2::kWaitRelease) {
+            lesson->step = 3;
+            if (stats) stats->player = held;
+        }
     weapon = nullptr;
     if (!bot)
         if (Object* b = ButtonReleaseWeap.get()) b->SetActive(false);

@@ -23,6 +23,12 @@ void FightCountdown::Describe(TypeBuilder<FightCountdown>& t) {
 }
 
 void FightCountdown::Start() {
+    // A scene that starts its fight at once (a lesson, which opens on its own hints) has no count.
+    if (MainConfig* match = MainConfig::find(world()); match && match->startFight) {
+        gameObject().SetActive(false);
+        world().Destroy(this);
+        return;
+    }
     baseScale_ = gameObject().localScale().x;
     if (words.empty()) words.push_back("FIGHT!");
     show(0);

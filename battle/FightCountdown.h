@@ -14,7 +14,7 @@ template <class T> class TypeBuilder;
 // text of its own object (a TextMesh or a UiText), each in the player's language (localText), plays
 // a tick for each and the fight call for the last, and on the last one sets startFight on the match
 // controller "_MainConfig". Scaled time: a paused battle pauses the countdown too. When done, it
-// hides its object and goes.
+// hides its object and goes. A scene that sets startFight itself (the lessons do) gets no count.
 class FightCountdown : public Component {
 public:
     static void Describe(TypeBuilder<FightCountdown>& t);

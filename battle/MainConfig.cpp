@@ -15,6 +15,7 @@
 #include "engine/ui/Picking.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "fx/ButtonClickEffect.h"
 #include "profile/Profile.h"
 #include "profile/WeaponCollector.h"
 #include "results/GetResources.h"
@@ -136,8 +137,7 @@ void MainConfig::pickButton() {
     Collider2D* hit = pickFromCamera(world());
     if (!hit || hit->gameObject().tag != "Button") return;
     Object& button = hit->gameObject();
-    if (TypeRegistry::global().find("ButtonClickEffect")) button.AddComponent("ButtonClickEffect");
-    else spdlog::debug("MainConfig: no press effect for \"{}\" in this build", button.name());
+    button.AddComponent<ButtonClickEffect>();
     pressButton(button);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/physics/Joint2D.h"
+#include "tutorial/TUTORIAL2.h"
 
 #include <spdlog/spdlog.h>
 
@@ -12,14 +13,17 @@ void weaponArrow::Describe(TypeBuilder<weaponArrow>& t) { t.field("weapon", &wea
 
 void weaponArrow::Update() {
     Object* followed = weapon.get();
-    if (!followed) return;
+    if (!followed) {
+        // A weapon that is gone can never be picked up; the lesson goes on without the arrow.
+        world().Destroy(&gameObject());
+        return;
+    }
     gameObject().setPosition(followed->position());
     auto* rope = followed->GetComponent<DistanceJoint2D>();
     // A rope in use means the weapon was picked up.
     if (!rope || !rope->enabled()) return;
-    // Here the second lesson moves on to its step 7; that lesson is not in this build yet.
-    spdlog::debug("weaponArrow: \"{}\" was picked up; no second lesson to move on to step 7",
-                  followed->name());
+    if (TUTORIAL2* lesson = TUTORIAL2::onMainCamera()) lesson->step = 7;
+    else spdlog::debug("weaponArrow: \"{}\" was picked up; no second lesson on the camera", followed->name());
     world().Destroy(&gameObject());
 }
 

@@ -5,6 +5,7 @@
 #include "battle/CameraShake.h"
 #include "battle/Controll.h"
 #include "battle/FightCountdown.h"
+#include "battle/FighterLayoutCheck.h"
 #include "battle/MainConfig.h"
 #include "battle/OnWeapon.h"
 #include "battle/Stats.h"
@@ -22,9 +23,21 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/ContentCheck.h"
 #include "engine/runtime/EngineComponents.h"
+#include "fx/ButtonClickEffect.h"
+#include "fx/ButtonZfix.h"
+#include "fx/InstantiatePrefab.h"
+#include "fx/OnTextLayer.h"
+#include "fx/rotatePingPongZ.h"
+#include "fx/rotateZ.h"
 #include "menu/ChestAnimOpen.h"
 #include "menu/MainMenu.h"
 #include "menu/Menu.h"
+#include "menu/SelectSkin.h"
+#include "menu/ShopMainMenu.h"
+#include "menu/craftItem.h"
+#include "menu/itemShopWeapon.h"
+#include "menu/mainCraftSystem.h"
+#include "menu/skinOne.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
 #include "opponents/SetBotParams.h"
@@ -46,12 +59,20 @@
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
 #include "retention/ExitButtonShow.h"
+#include "retention/MusicLoop.h"
 #include "retention/NotyManager.h"
 #include "retention/SettingsPanel.h"
 #include "retention/rateIt.h"
 #include "retention/translateLanguages.h"
 #include "retention/unlockOnline.h"
 #include "retention/untranslatedText.h"
+#include "tutorial/TUTORIAL1.h"
+#include "tutorial/TUTORIAL1new.h"
+#include "tutorial/TUTORIAL2.h"
+#include "tutorial/dialogTexts.h"
+#include "tutorial/firstBattleOff.h"
+#include "tutorial/triggerAction.h"
+#include "tutorial/tutorialOne.h"
 
 namespace tb {
 
@@ -81,10 +102,18 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<weaponArrow>("weaponArrow");
     r.add<weaponRespawn>("weaponRespawn");
     addSceneRule(MainConfig::checkScene);
+    addSceneRule(checkWeaponsApartFromFighters);
     // menu
     r.add<MainMenu>("MainMenu");
     r.add<Menu>("Menu");
+    r.add<SelectSkin>("SelectSkin");
+    r.add<ShopMainMenu>("ShopMainMenu");
+    r.add<craftItem>("craftItem");
+    r.add<itemShopWeapon>("itemShopWeapon");
+    r.add<mainCraftSystem>("mainCraftSystem");
+    r.add<skinOne>("skinOne");
     addSceneRule(Menu::checkScene);
+    addObjectRule(mainCraftSystem::checkObjects);
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
@@ -114,6 +143,7 @@ void registerGameComponents(TypeRegistry& r) {
     addSceneRule(ResultScreenCheck::checkScene);
     // retention
     r.add<ExitButtonShow>("ExitButtonShow");
+    r.add<MusicLoop>("MusicLoop");
     r.add<NotyManager>("NotyManager");
     r.add<SettingsPanel>("SettingsPanel");
     r.add<rateIt>("rateIt");
@@ -121,6 +151,23 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<unlockOnline>("unlockOnline");
     r.add<untranslatedText>("untranslatedText");
     addObjectRule(translateLanguages::checkObjects);
+    // tutorial
+    r.add<TUTORIAL1>("TUTORIAL1");
+    r.add<TUTORIAL1new>("TUTORIAL1new");
+    r.add<TUTORIAL2>("TUTORIAL2");
+    r.add<dialogTexts>("dialogTexts");
+    r.add<firstBattleOff>("firstBattleOff");
+    r.add<triggerAction>("triggerAction");
+    r.add<tutorialOne>("tutorialOne");
+    addObjectRule(dialogTexts::checkObjects);
+    addObjectRule(triggerAction::checkObjects);
+    // fx
+    r.add<ButtonClickEffect>("ButtonClickEffect");
+    r.add<ButtonZfix>("ButtonZfix");
+    r.add<InstantiatePrefab>("InstantiatePrefab");
+    r.add<OnTextLayer>("OnTextLayer");
+    r.add<rotatePingPongZ>("rotatePingPongZ");
+    r.add<rotateZ>("rotateZ");
 }
 
 }  // namespace tb

@@ -1,11 +1,9 @@
 #include "menu/ChestAnimOpen.h"
 
-#include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/runtime/EngineWorld.h"
 #include "profile/WeaponCollector.h"
 #include "profile/WeaponInventory.h"
 #include "results/SceneCall.h"
@@ -15,12 +13,6 @@
 namespace tb {
 
 namespace {
-
-SpriteRef pictureOf(const Object& weapon) {
-    Object* picture = weapon.findChild("weap2");
-    auto* sprite = picture ? picture->GetComponent<SpriteRenderer>() : nullptr;
-    return sprite ? sprite->sprite : SpriteRef{};
-}
 
 void logRefresh(const char* what, SceneCall::Outcome outcome, const char* object) {
     if (outcome != SceneCall::Outcome::Called)
@@ -123,6 +115,13 @@ void ChestAnimOpen::NewWeapon(int maxWeap) {
     int numItem = world().random().range(0, maxWeap);
     // A bound of 21 is the weapon chest of the shop: it never gives one of the first seven.
     if (maxWeap == 21) numItem = world().random().range(7, 21);
+    // A chest amount beyond the catalogue (its creator's content) would write a record that no
+    // screen and no match can read; the draw is kept within the catalogue instead.
+    if (WeaponCollector* catalogue = WeaponCollector::find(world()); catalogue && numItem >= catalogue->size()) {
+        spdlog::warn("ChestAnimOpen: a weapon chest of bound {} drew {}, beyond the catalogue of {}; drawn again "
+                     "within it", maxWeap, numItem, catalogue->size());
+        numItem = world().random().range(0, catalogue->size());
+    }
     showWeapon(numItem);
     SceneCall::Outcome added = SceneCall::invoke(world(), "Menu", "Menu", "AddWeaponItem", {Value(numItem)});
     if (added != SceneCall::Outcome::Called)
@@ -152,17 +151,8 @@ void ChestAnimOpen::showWeapon(int index) {
 
 SpriteRef ChestAnimOpen::cataloguePicture(World& world, int index) {
     WeaponCollector* catalogue = WeaponCollector::find(world);
-    if (!catalogue || index < 0 || index >= catalogue->size()) return {};
-    const PrefabRef& entry = catalogue->Weapons[static_cast<size_t>(index)];
-    if (Object* o = entry.object.get()) return pictureOf(*o);
-    if (!entry.templ.asset) return {};
-    // The template is built, without callbacks, in a world of its own, so nothing of the weapon
-    // runs or appears in the scene just to read its picture.
-    EngineWorld scratch(world.services());
-    std::vector<ContentProblem> ignored;
-    Object& copy = ObjectBuilder(scratch, &ignored, false)
-                       .instantiate(*entry.templ.asset, {0, 0, 0}, glm::quat(1, 0, 0, 0), nullptr);
-    return pictureOf(copy);
+    std::optional<WeaponCollector::Entry> entry = catalogue ? catalogue->entry(index) : std::nullopt;
+    return entry ? entry->picture : SpriteRef{};
 }
 
 }  // namespace tb

@@ -17,6 +17,7 @@
 #include "engine/ui/Picking.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
+#include "fx/ButtonClickEffect.h"
 #include "profile/Profile.h"
 #include "profile/WeaponInventory.h"
 
@@ -136,6 +137,11 @@ void Menu::Describe(TypeBuilder<Menu>& t) {
         .method("ShopMenu", &Menu::ShopMenu)
         .method("MultiplayerSelectMode", &Menu::MultiplayerSelectMode)
         .method("ShowDeveloperButtons", &Menu::ShowDeveloperButtons);
+}
+
+Menu* Menu::find(const World& world) {
+    Object* holder = world.Find("Menu");
+    return holder ? holder->GetComponent<Menu>() : nullptr;
 }
 
 // ---------------------------------------------------------------- creation and first frame
@@ -552,9 +558,8 @@ void Menu::HitButton(Object* hit) {
 void Menu::clickEffect(Object& button) {
     static const std::set<std::string_view> tabs = {"b_weapons", "b_character", "b_craft",     "b_skin",
                                                     "b_offerDay", "b_chests",   "b_resources", "b_other"};
-    if (tabs.count(button.name()) || button.GetComponent("ButtonClickEffect")) return;
-    if (TypeRegistry::global().find("ButtonClickEffect")) button.AddComponent("ButtonClickEffect");
-    else spdlog::debug("Menu: no press effect for \"{}\" in this build", button.name());
+    if (tabs.count(button.name()) || button.GetComponent<ButtonClickEffect>()) return;
+    button.AddComponent<ButtonClickEffect>();
 }
 
 // A payout that comes after the menu has gone (a video closes late) pays nothing.

@@ -46,6 +46,9 @@ struct HiddenCodes {
 class Menu : public Component {
 public:
     static void Describe(TypeBuilder<Menu>& t);
+    // The menu's controller, on the active object "Menu"; null outside the menu scene. Looked up
+    // each time it is needed, never kept across frames.
+    static Menu* find(const World& world);
 
     std::string sceneNameLoad;  // the scene "b_play" loads
     std::string items;          // copy of the profile's "items"

@@ -95,7 +95,8 @@ int BotDraw::from(Random& r, int catalogueSize) const {
 void SetBotParams::Describe(TypeBuilder<SetBotParams>& t) {
     t.field("winCoef", &SetBotParams::winCoef)
         .field("mode5", &SetBotParams::mode5)
-        .field("noweapon", &SetBotParams::noweapon);
+        .field("noweapon", &SetBotParams::noweapon)
+        .field("throwFrom", &SetBotParams::throwFrom);
 }
 
 BotSetup SetBotParams::plan(int w, bool mode5, bool noweapon, int weapons, int skins, Random& r) {
@@ -162,6 +163,11 @@ Object* SetBotParams::apply(Component& self, const BotSetup& setup, bool noweapo
     }
     if (control && setup.startFight) control->startFight = true;
     return weapon;
+}
+
+void SetBotParams::allowThrow(Component& self, int strength, int throwFrom) {
+    if (throwFrom < 0 || strength < throwFrom) return;
+    if (auto* bot = self.gameObject().GetComponent<BOT>()) bot->CanDropWeapon = true;
 }
 
 void SetBotParams::checkScene(World& world, const SceneAsset& scene, std::vector<ContentProblem>& problems) {
@@ -235,6 +241,7 @@ void SetBotParams::Awake() {
     BotSetup setup = plan(winCoef, mode5, noweapon, sizes.weapons, sizes.skins, world().random());
     winCoef = setup.strength;
     apply(*this, setup, noweapon);
+    allowThrow(*this, winCoef, throwFrom);
 }
 
 }  // namespace tb

@@ -54,6 +54,8 @@ public:
     int winCoef = 0;        // the strength the rows were chosen by (after the five-fighter redraw)
     bool mode5 = false;     // scene: the bot belongs to a five-fighter arena
     bool noweapon = false;  // scene: the mode has no weapons
+    // Scene: from this strength on the bot may throw its weapon (BOT.CanDropWeapon); -1 never.
+    int throwFrom = -1;
 
     // The arena rows. `weapons` and `skins` are the catalogue sizes; a negative win coefficient
     // (only a hand-edited profile holds one) counts as 0.
@@ -66,6 +68,9 @@ public:
     // `noweapon` (created at the body, where the bot picks it up as a free weapon), then the
     // bonuses. Returns the created weapon, or null.
     static Object* apply(Component& self, const BotSetup& setup, bool noweapon);
+    // Lets the bot whose body carries `self` throw its weapon once `strength` reaches `throwFrom`
+    // (never while it is negative); a bot the scene already lets throw keeps that.
+    static void allowThrow(Component& self, int strength, int throwFrom);
     // The sizes of the scene's weapon and skin catalogues that the tables draw from (0 when missing).
     struct CatalogueSizes {
         int weapons = 0, skins = 0;

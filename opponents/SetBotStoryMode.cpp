@@ -20,7 +20,8 @@ float asFloat(int n) { return static_cast<float>(n); }
 }  // namespace
 
 void SetBotStoryMode::Describe(TypeBuilder<SetBotStoryMode>& t) {
-    t.field("winCoef", &SetBotStoryMode::winCoef).field("noweapon", &SetBotStoryMode::noweapon);
+    t.field("winCoef", &SetBotStoryMode::winCoef).field("noweapon", &SetBotStoryMode::noweapon)
+        .field("throwFrom", &SetBotStoryMode::throwFrom);
 }
 
 BotSetup SetBotStoryMode::plan(int w, bool noweapon, int weapons, int skins, Random& r) {
@@ -57,6 +58,7 @@ void SetBotStoryMode::Awake() {
     SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
     BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());
     SetBotParams::apply(*this, setup, noweapon);
+    SetBotParams::allowThrow(*this, winCoef, throwFrom);
 }
 
 }  // namespace tb

@@ -17,6 +17,8 @@ public:
 
     int winCoef = 0;        // the strength: "StoryLevel" - 16
     bool noweapon = false;  // scene: the bot gets no weapon
+    // Scene: from this strength on the bot may throw its weapon (BOT.CanDropWeapon); -1 never.
+    int throwFrom = -1;
 
     // Several bounds come out reversed for small strengths; the draws accept either order.
     static BotSetup plan(int strength, bool noweapon, int weapons, int skins, Random& random);

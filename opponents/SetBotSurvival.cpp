@@ -36,7 +36,8 @@ constexpr Row kSurvivalRows[] = {
 }  // namespace
 
 void SetBotSurvival::Describe(TypeBuilder<SetBotSurvival>& t) {
-    t.field("winCoef", &SetBotSurvival::winCoef).field("noweapon", &SetBotSurvival::noweapon);
+    t.field("winCoef", &SetBotSurvival::winCoef).field("noweapon", &SetBotSurvival::noweapon)
+        .field("throwFrom", &SetBotSurvival::throwFrom);
 }
 
 BotSetup SetBotSurvival::plan(int w, bool noweapon, int weapons, int skins, Random& r) {
@@ -75,6 +76,7 @@ void SetBotSurvival::Awake() {
     SetBotParams::CatalogueSizes sizes = SetBotParams::catalogueSizes(world());
     BotSetup setup = plan(winCoef, noweapon, sizes.weapons, sizes.skins, world().random());
     SetBotParams::apply(*this, setup, noweapon);
+    SetBotParams::allowThrow(*this, winCoef, throwFrom);
 }
 
 }  // namespace tb

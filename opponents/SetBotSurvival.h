@@ -17,6 +17,8 @@ public:
 
     int winCoef = 0;        // the strength: the match controller's deathNum when the bot is created
     bool noweapon = false;  // scene: the bot gets no weapon
+    // Scene: from this strength on the bot may throw its weapon (BOT.CanDropWeapon); -1 never.
+    int throwFrom = -1;
 
     static BotSetup plan(int strength, bool noweapon, int weapons, int skins, Random& random);
 

@@ -29,7 +29,8 @@ void StorySpawnEnemy::Describe(TypeBuilder<StorySpawnEnemy>& t) {
         .field("spawn1", &StorySpawnEnemy::spawn1)
         .field("spawn2", &StorySpawnEnemy::spawn2)
         .field("hero", &StorySpawnEnemy::hero)
-        .field("numEnemy", &StorySpawnEnemy::numEnemy);
+        .field("numEnemy", &StorySpawnEnemy::numEnemy)
+        .field("weapons", &StorySpawnEnemy::weapons);
 }
 
 bool StorySpawnEnemy::useSpawn1(glm::vec2 player, glm::vec2 a, glm::vec2 b) {
@@ -38,10 +39,15 @@ bool StorySpawnEnemy::useSpawn1(glm::vec2 player, glm::vec2 a, glm::vec2 b) {
 
 void StorySpawnEnemy::Awake() {
     Object* first = Enemys.empty() ? nullptr : Enemys[0].get();
-    for (const ObjRef& entry : Enemys) {
-        Object* body = entry.get();
+    weaponOffsets_.assign(weapons.size(), glm::vec3(0));
+    for (size_t i = 0; i < Enemys.size(); ++i) {
+        Object* body = Enemys[i].get();
+        Object* root = body ? body->parent() : nullptr;
+        Object* weapon = i < weapons.size() ? weapons[i].get() : nullptr;
+        if (weapon && root) weaponOffsets_[i] = weapon->position() - root->position();
         if (!body || body == first) continue;
-        if (Object* root = body->parent()) root->SetActive(false);
+        if (root) root->SetActive(false);
+        if (weapon) weapon->SetActive(false);
     }
     hero = playerBody(world());
 }
@@ -67,6 +73,10 @@ void StorySpawnEnemy::Update() {
     }
     root->SetActive(true);
     if (spawn) root->setPosition(spawn->position());
+    if (Object* weapon = static_cast<size_t>(numEnemy) < weapons.size() ? weapons[static_cast<size_t>(numEnemy)].get() : nullptr) {
+        weapon->setPosition(root->position() + weaponOffsets_[static_cast<size_t>(numEnemy)]);
+        weapon->SetActive(true);
+    }
 }
 
 }  // namespace tb

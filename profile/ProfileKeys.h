@@ -105,6 +105,10 @@ inline constexpr IntKey warmcap61{"warmcap61"};          // once-only flag of th
 BuiltKey<int> achievement(int number);
 // 1 switches on every tester-only feature; read it through Profile::developerMode.
 inline constexpr IntKey DevMode{"DevMode"};
+// 1 once the first battle's lesson (moving) and the second's (letting go of the weapon and
+// picking one up) have ended; a lesson that has ended is not played again.
+inline constexpr IntKey lessonMove{"lessonMove"};
+inline constexpr IntKey lessonWeapon{"lessonWeapon"};
 
 // The player's settings (the info screen's panel); read them through PlayerSettings (profile/PlayerSettings.h).
 inline constexpr IntKey musicVolume{"musicVolume"};    // percent, 0 to 100; missing: 100

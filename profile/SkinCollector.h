@@ -38,6 +38,8 @@ public:
     static SkinCollector* find(World& world);
     // The number of skins, counted as every user counts it: the length of `head`.
     int count() const;
+    // Whether every list has an entry for skin `index`.
+    bool has(int index) const { return index >= 0 && index < completeCount(); }
     // `index` when every list has an entry for it; otherwise 0, the starting skin, and a warning in
     // the log. A profile edited by hand can name any skin, and that must not take the game down.
     int clampIndex(int index) const;

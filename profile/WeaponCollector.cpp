@@ -82,6 +82,11 @@ void WeaponCollector::checkScene(World& world, const SceneAsset& scene, std::vec
                                        n, WeaponCollector::kMinimumSize));
     if (catalogue->weaponPrice.size() != catalogue->Weapons.size())
         report("/weaponPrice", fmt::format("{} prices for {} weapons", catalogue->weaponPrice.size(), n));
+    // The shop takes the price from the player's gems: a negative one would pay them.
+    for (size_t i = 0; i < catalogue->weaponPrice.size(); ++i)
+        if (catalogue->weaponPrice[i] < 0)
+            report(fmt::format("/weaponPrice/{}", i),
+                   fmt::format("entry {} costs {} gems; a price is 0 or more", i, catalogue->weaponPrice[i]));
 
     // Scene objects are checked where they stand; templates are built in a world of their own,
     // without callbacks, so the scene being checked is left as it was.
@@ -142,6 +147,23 @@ std::optional<WeaponCollector::Entry> WeaponCollector::entry(int index) const {
         built = entryOf(OffSceneBuilder(world()).build(*ref.templ.asset));
     }
     return built;
+}
+
+WeaponCollector::Tier WeaponCollector::tierOf(int index) {
+    if (index >= 25) return Tier::Legendary;
+    if (index >= 21) return Tier::Epic;
+    if (index >= 15) return Tier::Rare;
+    return Tier::Common;
+}
+
+std::optional<Color> WeaponCollector::tierTint(int index) {
+    switch (tierOf(index)) {
+        case Tier::Rare: return Color{0, 0.5f, 1, 0.3f};
+        case Tier::Epic: return Color{1, 0, 1, 0.3f};
+        case Tier::Legendary: return Color{1, 0, 0, 0.3f};
+        case Tier::Common: break;
+    }
+    return std::nullopt;
 }
 
 WeaponCollector* WeaponCollector::find(const World& world) {

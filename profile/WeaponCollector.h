@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentProblem.h"
 #include "engine/core/AssetRefs.h"
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "profile/WeaponStats.h"
 
@@ -51,6 +52,16 @@ public:
         SpriteRef picture;
     };
     std::optional<Entry> entry(int index) const;
+
+    // The tiers by catalogue index; the order of the entries decides what each one is.
+    enum class Tier { Common, Rare, Epic, Legendary };
+    static Tier tierOf(int index);  // 0-14, 15-20, 21-24, 25 and up
+    // The tint drawn over the backing of a weapon's picture (inventory tiles, shop offers, craft
+    // recipes), alpha 0.3 so the backing shows through: none for a common weapon, whose backing
+    // keeps its own colour; blue, magenta, red for rare, epic, legendary.
+    static std::optional<Color> tierTint(int index);
+    // Instead of the tier's tint on an inventory tile of a crafted record, whatever its index.
+    static constexpr Color kCraftedTint{1, 0.5f, 0, 0.3f};
 
     // The content check's rule for a scene that holds a catalogue (see addSceneRule): the faults
     // named above, each reported once at the collector's component in the file that defines it.

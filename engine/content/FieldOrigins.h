@@ -24,7 +24,8 @@ public:
 
     void record(const Component& component, std::string_view field, std::string file, std::string pointer,
                 std::string writer);
-    // Null when the field kept the value the component starts with.
+    // Null when the field kept the value the component starts with. The field "type" is where the
+    // component itself was written, so a rule about a component without fields can name it too.
     const Origin* find(const Component& component, std::string_view field) const;
 
 private:

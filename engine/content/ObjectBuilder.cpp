@@ -231,6 +231,7 @@ struct ObjectBuilder::Impl : LoadContext {
                 continue;
             }
             Component* c = world.addComponentNoCallbacks(o, *type);
+            if (origins) origins->record(*c, "type", f, cp + "/type", ptr);
             if (type->check) componentPlaces.push_back({Ref<Component>(c), Place{f, cp}});
             for (auto& [k, v] : cd.items()) {
                 if (k == "type" || k == "comment") continue;

@@ -8,6 +8,7 @@ namespace tb {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
     t.field("orthographicSize", &Camera::orthographicSize)
+        .field("minHalfWidth", &Camera::minHalfWidth)
         .field("backgroundColor", &Camera::backgroundColor)
         .field("isMain", &Camera::isMain);
 }
@@ -29,11 +30,18 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::pixelsPerUnit() const { return screenSize().y / (2 * std::max(orthographicSize, 0.01f)); }
+float Camera::halfHeight() const {
+    glm::vec2 s = screenSize();
+    float h = std::max(orthographicSize, 0.01f);
+    if (minHalfWidth > 0 && s.x > 0) h = std::max(h, minHalfWidth * s.y / s.x);
+    return h;
+}
+
+float Camera::pixelsPerUnit() const { return screenSize().y / (2 * halfHeight()); }
 
 glm::vec2 Camera::halfExtents() const {
     glm::vec2 s = screenSize();
-    return {orthographicSize * s.x / s.y, orthographicSize};
+    return {halfHeight() * s.x / s.y, halfHeight()};
 }
 
 glm::vec3 Camera::screenToWorld(glm::vec2 px) const {

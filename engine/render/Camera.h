@@ -16,6 +16,10 @@ public:
     static void Describe(TypeBuilder<Camera>& t);
 
     float orthographicSize = 5;   // half the visible height, in world units
+    // The least half width it shows, in world units; 0 for none. On a screen narrower than that
+    // at orthographicSize (4:3 beside 16:9), it shows more height instead, so a layout made for a
+    // wide screen keeps its sides.
+    float minHalfWidth = 0;
     Color backgroundColor{0.12f, 0.14f, 0.2f, 1};
     bool isMain = true;
 
@@ -25,6 +29,9 @@ public:
     glm::vec2 worldToScreen(glm::vec3 world) const;
     float pixelsPerUnit() const;
     glm::vec2 halfExtents() const;   // visible half width and half height, world units
+
+private:
+    float halfHeight() const;        // orthographicSize, raised to keep minHalfWidth
 };
 
 // Screen width and height in pixels; the headless screen is 1280 × 720.

@@ -47,3 +47,19 @@ TEST(FightCountdown, CountsDownInScaledTimeAndStartsTheFightOnTheLastWord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FightCountdown, ASceneThatStartsItsOwnFightHasNoCount) {
+    BattleWorld b;
+    b.start({.countdown = true});
+    b.match().startFight = true;  // as a lesson scene sets it
+    b.frames(1);
+    Object& countdown = b.find("FightCountdown");
+    EXPECT_FALSE(countdown.activeSelf());
+    EXPECT_TRUE(b.control().startFight);
+    b.frames(1);
+    EXPECT_EQ(countdown.GetComponent<FightCountdown>(), nullptr);
+}
+
+}  // namespace

@@ -27,6 +27,11 @@ const std::map<std::string, std::vector<const char*>> kWayTo = {
     {"100.Character", {"b_character"}},  {"200.Craft", {"b_craft"}},           {"300.Skin", {"b_skin"}},
     {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}}};
 
+// Buttons that wait hidden until something else is touched.
+const std::map<std::string, const char*> kShownBy = {
+    {"b_buySkin", "itemsScreen/ItemMenus/300.Skin/skinsView/1"},   // a skin not owned
+    {"b_useSkin", "itemsScreen/ItemMenus/300.Skin/skinsView/0"}};  // an owned one
+
 struct MenuSession : test::ProtocolSession {
     World& world() { return rt->world(); }
     void ok(const nlohmann::json& cmd) {
@@ -71,7 +76,7 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     // Each name of the menu's button table is in the scene, and no button goes unhandled.
     std::set<std::string> names;
     for (const std::string& path : paths) names.insert(s.world().FindAny(path)->name());
-    const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_weapons"};
+    const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buySkin", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_craftListL", "b_craftListR", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_useSkin", "b_weapons"};
     // The settings panel handles its own buttons.
     const std::set<std::string> settings = {"b_devMode",  "b_langEnglish", "b_langRussian", "b_langSystem",
                                             "b_musicDown", "b_musicUp",    "b_reminders",   "b_soundDown",
@@ -95,6 +100,8 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
         for (Object* a = button->parent(); a; a = a->parent())
             if (auto it = kWayTo.find(a->name()); it != kWayTo.end()) taps.insert(taps.begin(), it->second.begin(), it->second.end());
         for (const char* t : taps) s.tap(t);
+        // The skins tab shows its buy and wear buttons once a skin is touched.
+        if (auto it = kShownBy.find(button->name()); it != kShownBy.end()) s.tap(it->second);
         button = s.world().FindAny(path);
         ASSERT_TRUE(button);
         Camera* cam = Camera::main();

@@ -293,15 +293,7 @@ TEST(MenuOffer, TheDelayedPressWaitsRealTimeWhileTheGameIsFrozen) {
     }
 }
 
-// A stand-in for the press effect, registered only while the game has none of its own.
-class StandInClickEffect : public Component {
-public:
-    static void Describe(TypeBuilder<StandInClickEffect>&) {}
-};
-
 TEST(MenuClickEffect, EveryButtonButTheTabsGetsOneEffectOnItsFirstPress) {
-    if (!TypeRegistry::global().find("ButtonClickEffect"))
-        TypeRegistry::global().add<StandInClickEffect>("ButtonClickEffect");
     const std::set<std::string> tabs = {"b_weapons", "b_character", "b_craft",     "b_skin",
                                         "b_offerDay", "b_chests",   "b_resources", "b_other"};
     for (const char* name : {"b_weapons", "b_other", "b_offerDay", "b_rateIt", "b_arrowLeft", "b_unknown", "b_additem"}) {

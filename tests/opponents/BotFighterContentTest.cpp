@@ -5,6 +5,7 @@
 #include "battle/MainConfig.h"
 #include "battle/Stats.h"
 #include "battle/WeaponMain.h"
+#include "engine/content/ContentDb.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
@@ -14,6 +15,8 @@
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
+#include "opponents/StorySpawnEnemy.h"
+#include "profile/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +34,15 @@ std::unique_ptr<Runtime> game(uint64_t seed = 1) {
     return std::make_unique<Runtime>(o);
 }
 
-// A held or lying weapon among the fighter root's children: the one a placed story enemy brings.
-bool bringsWeapon(const Object& root) {
-    for (int i = 0; i < root.childCount(); ++i)
-        if (const Object* c = root.child(i); c && c->GetComponent<WeaponMain>()) return true;
-    return false;
+// The weapon a placed story enemy brings: an object of its own that the level's spawner hides,
+// shows and moves with the enemy, never a child of the fighter's root.
+bool bringsWeapon(World& w, const Object& root, size_t enemy) {
+    Object* spawner = w.FindAny("StorySpawnEnemy");
+    auto* spawn = spawner ? spawner->GetComponent<StorySpawnEnemy>() : nullptr;
+    if (!spawn || enemy >= spawn->weapons.size()) return false;
+    Object* weapon = spawn->weapons[enemy].get();
+    return weapon && weapon->GetComponent<WeaponMain>() && !weapon->isDescendantOf(root) &&
+           weapon->activeSelf() == root.activeSelf();
 }
 
 int weaponsInScene(World& w) {
@@ -54,6 +61,9 @@ TEST(BotFighterContent, StoryLevelsPlaceBotFightersOfRisingStrength) {
         std::string scene = std::to_string(level);
         SCOPED_TRACE("level " + scene);
         auto rt = game();
+        // A returning player's profile: the first two levels' lessons keep their opponents out.
+        Profile(rt->prefs()).set(key::lessonMove, 1);
+        Profile(rt->prefs()).set(key::lessonWeapon, 1);
         ASSERT_TRUE(rt->world().LoadSceneNow(scene));
         rt->frame(1 / 60.f);
         auto* match = rt->world().Find("_MainConfig")->GetComponent<MainConfig>();
@@ -74,7 +84,7 @@ TEST(BotFighterContent, StoryLevelsPlaceBotFightersOfRisingStrength) {
                                      static_cast<Component*>(body->GetComponent<SetBotStoryMode>()),
                                      static_cast<Component*>(body->GetComponent<SetBotSurvival>())})
                 if (setup) EXPECT_FALSE(setup->enabled()) << setup->type().name;
-            EXPECT_TRUE(bringsWeapon(*root));
+            EXPECT_TRUE(bringsWeapon(rt->world(), *root, i - 1));
             EXPECT_EQ(root->activeSelf(), i == 1);
             hardest = std::max(hardest, bot->Difficult);
             if (i == 1) {
@@ -91,7 +101,7 @@ TEST(BotFighterContent, StoryLevelsPlaceBotFightersOfRisingStrength) {
     }
 }
 
-// One scene per variant; the plain fighter (story level 1, difficulty 2 and health 20 as placed)
+// One scene per variant; the plain fighter (story level 3, difficulty 4 and health 30 as placed)
 // runs none. A set-up that ran where it should not would show in the difficulty (story and
 // survival draw their own), the health (the arena bot's 45 stays exact only without the story and
 // survival changes), the start (story and survival bots fight at once) or an extra weapon.
@@ -106,7 +116,8 @@ TEST(BotFighterContent, EachVariantRunsItsOwnSetUpOnly) {
         bool fightsAtOnce;
         int weaponsInScene;  // the player's, and those the bots bring or are handed
     } cases[] = {
-        {"1", "", "", "Enemy1", 2, 2, 20, 20, false, 2},
+        // Level 3's placed fighter: difficulty 4, health 30 and skin 1's 5 (level 1 starts at once for its lesson).
+        {"3", "", "", "Enemy1", 4, 4, 35, 35, false, 2},
         {"1multiplayer1v1", "winCoef", "0", "Enemy1", 8, 8, 45, 45, false, 2},
         // Level 18 is strength 2: health + real[8, 12] + 10 over the story bot's 60, and a skin of 1 or more.
         {"18", "StoryLevel", "18", "Enemy1", 9, 10, 83, 142, true, 2},
@@ -132,6 +143,47 @@ TEST(BotFighterContent, EachVariantRunsItsOwnSetUpOnly) {
         EXPECT_LE(hp, c.hpHi);
         EXPECT_EQ(body->GetComponent<Controll>()->startFight, c.fightsAtOnce);
         EXPECT_EQ(weaponsInScene(rt->world()), c.weaponsInScene);
+    }
+}
+
+// Who may throw a weapon: some placed enemies of the late story levels, the endless story from
+// level 26, survival from its third newcomer, the arena from win coefficient 13.
+TEST(BotFighterContent, TheLaterAndHarderBotsMayThrowTheirWeapon) {
+    struct Case {
+        const char* scene;
+        const char* key;  // "winCoef", "StoryLevel" (as text), or "kills" before a newcomer is made
+        int value;
+        const char* enemy;
+        bool throws;
+    } cases[] = {
+        {"5", "", 0, "Enemy2", false},
+        {"12", "", 0, "Enemy3", true},
+        {"12", "", 0, "Enemy1", false},
+        {"17", "", 0, "Enemy1", true},
+        {"1multiplayer1v1", "winCoef", 12, "Enemy1", false},
+        {"1multiplayer1v1", "winCoef", 13, "Enemy1", true},
+        {"18", "StoryLevel", 25, "Enemy1", false},
+        {"18", "StoryLevel", 26, "Enemy1", true},
+        {"1Survival", "kills", 1, "SurvivalEnemy(Clone)", false},
+        {"1Survival", "kills", 2, "SurvivalEnemy(Clone)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.key + " " + std::to_string(c.value));
+        auto rt = game();
+        if (std::string(c.key) == "winCoef") rt->prefs().setInt(c.key, c.value);
+        if (std::string(c.key) == "StoryLevel") rt->prefs().setString(c.key, std::to_string(c.value));
+        ASSERT_TRUE(rt->world().LoadSceneNow(c.scene));
+        rt->frame(1 / 60.f);
+        Object* body = rt->world().FindAny(std::string(c.enemy) + "/_BodyMain");
+        if (std::string(c.key) == "kills") {
+            // The next newcomer reads the kill count when it is made.
+            MainConfig::find(rt->world())->deathNum = c.value;
+            const TemplateAsset* t = rt->content().findTemplate("opponents/SurvivalBot");
+            ASSERT_TRUE(t);
+            body = rt->world().Instantiate(TemplateRef{t->name, t}, {0, 0, 0}, {}).findChild("_BodyMain");
+        }
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->GetComponent<BOT>()->CanDropWeapon, c.throws);
     }
 }
 

@@ -41,12 +41,17 @@ struct Level {
             BotWorld::fighter("E1", 1, 0, none),
             BotWorld::fighter("E2", 2, 3, none),
             BotWorld::fighter("E3", 3, -3, none),
+            // Each enemy's weapon lies beside it as an object of its own.
+            {{"name", "W1"}, {"position", {1.5, 0}}},
+            {{"name", "W2"}, {"position", {2.5, 3}}},
+            {{"name", "W3"}, {"position", {3.5, -3}}},
             {{"name", "spawnLeft"}, {"position", {-8, 0}}},
             {{"name", "spawnRight"}, {"position", {8, 0}}},
             {{"name", "Spawner"},
              {"components",
               {{{"type", "StorySpawnEnemy"},
                 {"Enemys", {"E1/_BodyMain", "E2/_BodyMain", "E3/_BodyMain"}},
+                {"weapons", {"W1", "W2", "W3"}},
                 {"spawn1", "spawnLeft"},
                 {"spawn2", "spawnRight"}}}}},
         }));
@@ -65,6 +70,9 @@ TEST(StorySpawnEnemy, EnemiesEnterOneAfterAnother) {
     EXPECT_TRUE(level.any("E1")->activeSelf());
     EXPECT_FALSE(level.any("E2")->activeSelf());
     EXPECT_FALSE(level.any("E3")->activeSelf());
+    EXPECT_TRUE(level.any("W1")->activeSelf());
+    EXPECT_FALSE(level.any("W2")->activeSelf()) << "a waiting enemy's weapon waits with it";
+    EXPECT_FALSE(level.any("W3")->activeSelf());
     EXPECT_EQ(level.spawner().hero.get(), level.any("HERO")->findChild("_BodyMain"));
     level.bw.frames(5);
     EXPECT_FALSE(level.any("E2")->activeSelf());
@@ -73,6 +81,10 @@ TEST(StorySpawnEnemy, EnemiesEnterOneAfterAnother) {
     EXPECT_EQ(level.spawner().numEnemy, 1);
     ASSERT_TRUE(level.any("E2")->activeSelf());
     EXPECT_NEAR(level.any("E2")->position().x, 8, 1e-4);
+    EXPECT_TRUE(level.any("W2")->activeSelf());
+    EXPECT_NEAR(glm::distance(level.any("W2")->position(), level.any("E2")->position() + glm::vec3(0.5f, 0, 0)), 0, 1e-4)
+        << "the weapon comes in where it lay beside its enemy";
+    EXPECT_FALSE(level.any("W3")->activeSelf());
     level.bw.frames(1);  // the body takes its physics along
     EXPECT_NEAR(level.any("E2")->findChild("_BodyMain")->position().x, 8, 0.05);
     EXPECT_FALSE(level.any("E3")->activeSelf());

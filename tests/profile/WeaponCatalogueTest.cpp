@@ -193,10 +193,13 @@ TEST(WeaponContent, CatalogueRuleRefusesUnusableCatalogues) {
         const char* badTemplate;  // replaces entry 3 when set
         const char* pointer;
         const char* message;
+        int priceOf3 = 10;
     } cases[] = {
         {"too short", 24, 24, nullptr, "/objects/0/components/0/Weapons", "24 weapons"},
         {"prices missing", 25, 20, nullptr, "/objects/0/components/0/weaponPrice",
          "20 prices for 25 weapons"},
+        {"a price that would pay", 25, 25, nullptr, "/objects/0/components/0/weaponPrice/3",
+         "entry 3 costs -5 gems", -5},
         {"no WeaponMain", 25, 25,
          R"({"template": "weapons/Bad", "object": {"name": "Bad", "components": [{"type": "Rigidbody2D"}],
              "children": [{"name": "weap2", "components": [{"type": "SpriteRenderer", "sprite": "pic"}]}]}})",
@@ -226,7 +229,7 @@ TEST(WeaponContent, CatalogueRuleRefusesUnusableCatalogues) {
         nlohmann::json weapons = nlohmann::json::array(), prices = nlohmann::json::array();
         for (int i = 0; i < c.entries; ++i)
             weapons.push_back({{"template", c.badTemplate && i == 3 ? "weapons/Bad" : "weapons/Good"}});
-        for (int i = 0; i < c.prices; ++i) prices.push_back(10);
+        for (int i = 0; i < c.prices; ++i) prices.push_back(i == 3 ? c.priceOf3 : 10);
         nlohmann::json piece = {
             {"objects",
              {{{"name", "_WeaponCollector"},

@@ -21,6 +21,7 @@ namespace {
 // the code writes in English shows up here.
 std::string englishOnScreen(World& w) {
     static const std::regex word("[A-Za-z]{2,}");
+    static const std::regex keyNames("WASD");
     std::string found;
     for (Object* o : w.sceneOrder()) {
         if (!o->activeInHierarchy() || o->GetComponent<untranslatedText>()) continue;
@@ -30,13 +31,14 @@ std::string englishOnScreen(World& w) {
               o->GetComponent<UiButton>() ? &o->GetComponent<UiButton>()->label : nullptr,
               o->GetComponent<UiInputField>() ? &o->GetComponent<UiInputField>()->text : nullptr,
               o->GetComponent<UiInputField>() ? &o->GetComponent<UiInputField>()->placeholder : nullptr})
-            if (text && std::regex_search(*text, word)) found += o->path() + ": \"" + *text + "\"\n";
+            if (text && std::regex_search(std::regex_replace(*text, keyNames, ""), word))
+                found += o->path() + ": \"" + *text + "\"\n";
     }
     return found;
 }
 
-// A Russian player's first session: the menu with a typed code, a story battle from its countdown
-// to its result screen, an arena win and a survival run's end.
+// A Russian player's first session: the menu with a typed code, the first two lessons, a story
+// battle from its countdown to its result screen, an arena win and a survival run's end.
 TEST(RussianScreens, EveryScreenAPlayerMeetsReadsRussian) {
     test::ScopedLanguage language("Russian");
     test::ProtocolSession game;
@@ -55,7 +57,12 @@ TEST(RussianScreens, EveryScreenAPlayerMeetsReadsRussian) {
           R"({"cmd":"step","frames":2})",
           R"({"cmd":"set","object":"InputField2","component":"UiInputField","field":"text","value":"warmcap61"})",
           R"({"cmd":"step","frames":2})"}},
-        {"a story battle's last countdown word", {R"({"cmd":"load","scene":"1"})", R"({"cmd":"step","frames":150})"}},
+        {"the first lesson's welcome", {R"({"cmd":"load","scene":"1"})", R"({"cmd":"step","frames":60})"}},
+        {"the first lesson's keys",
+         {R"({"cmd":"tap","x":900,"y":300})", R"({"cmd":"axes","h":-1,"v":0})", R"({"cmd":"step","frames":60})",
+          R"({"cmd":"axes","h":0,"v":0})", R"({"cmd":"step","frames":2})"}},
+        {"the second lesson's first dialog", {R"({"cmd":"load","scene":"2"})", R"({"cmd":"step","frames":150})"}},
+        {"a story battle's last countdown word", {R"({"cmd":"load","scene":"3"})", R"({"cmd":"step","frames":150})"}},
         {"the pause panel", {R"({"cmd":"tap","object":"ButtonPause"})", R"({"cmd":"step","frames":2})"}},
         {"the story victory",
          {R"({"cmd":"tap","object":"b_play"})", R"({"cmd":"call","object":"_MainConfig","component":"MainConfig","method":"Victory"})",

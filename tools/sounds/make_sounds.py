@@ -817,12 +817,78 @@ def music_battle(rng):
     return music_loop(events, 8 * bar, -7.0, wet=0.14, room=0.72, squash=2.0)
 
 
+def dialog(rng):
+    # A hint appears: two soft wooden notes rising, like a page turned toward the player.
+    out = []
+    for k, name in enumerate(["G5", "D6"]):
+        tone = osc(note(name), 0.3, "sine")
+        add(tone, osc(note(name) * 3.93, 0.3, "sine"), gain=0.12)  # the marimba's woody overtone
+        add(out, mul(tone, decay(0.3, 0.08 + 0.03 * k, 0.002)), at=0.07 * k, gain=0.6)
+    return finish(reverb(out, wet=0.2, tail=0.3), -7.0, fade_in=0.002)
+
+
+def sword_draw(rng):
+    # A blade leaves its sheath: a rising scrape that ends in a ring.
+    sec = 0.75
+    scrape = biquad(noise(0.28, rng), "bp", glide(1800, 7000, 0.28), 3.0)
+    out = mul(scrape, adsr(0.28, 0.18, 0.05, 0.8, 0.05))
+    ring = modes(sec, [(1870, 0.5, 0.35), (2950, 0.4, 0.25), (4410, 0.3, 0.18), (6230, 0.15, 0.1)], rng)
+    add(out, ring, at=0.24, gain=0.6)
+    return finish(reverb(out, wet=0.25, tail=0.4), -3.0)
+
+
+def wrap_loop(x, length):
+    """Folds whatever rings past `length` seconds back onto the start: a rhythm loop without a gap."""
+    n = count(length)
+    out = [0.0] * n
+    for i, v in enumerate(x):
+        out[i % n] += v
+    return out
+
+
+def ambient_yard(rng):
+    # The calm before the first fight: a soft wind that swells and falls, and now and then a bird.
+    sec = 8.0
+    n = count(sec)
+    wind = biquad(noise(sec + 0.6, rng), "lp", 420, 0.7)
+    swell = [0.55 + 0.3 * math.sin(TAU * i / (SR * 4.0)) + 0.15 * math.sin(TAU * i / (SR * 1.6) + 1.0)
+             for i in range(len(wind))]
+    out = mul(wind, swell)
+    t = 0.4
+    while t < sec - 0.3:
+        f0 = rng.uniform(2600, 3600)
+        for k in range(rng.randint(2, 4)):
+            chirp = osc(glide(f0, f0 * rng.uniform(1.25, 1.5), 0.07, 2.0), 0.08, "sine")
+            add(out, mul(chirp, adsr(0.08, 0.01, 0.03, 0.5, 0.03)), at=t + 0.11 * k, gain=0.18)
+        t += rng.uniform(1.2, 2.4)
+    return finish(crossfade_loop(out, 0.6)[:n], -10.0, loop=True)  # the scene plays it softly
+
+
+def battle_drums(rng):
+    # The fight is on: two bars of low drums at 120 beats a minute under a quick stick, looping.
+    beat = 0.5
+    length = 8 * beat
+    out = []
+    pattern = [(0.0, 1.0), (1.0, 0.6), (1.5, 0.5), (2.0, 0.9), (3.0, 0.6), (3.25, 0.4), (3.5, 0.7),
+               (4.0, 1.0), (5.0, 0.6), (5.5, 0.5), (6.0, 0.9), (6.5, 0.5), (7.0, 0.7), (7.5, 0.8)]
+    for at, level in pattern:
+        f = glide(95, 52, 0.25, 1.5)
+        drum = mul(drive(osc(f, 0.6, "sine"), 1.8), decay(0.6, 0.18, 0.002))
+        add(drum, mul(biquad(noise(0.05, rng), "lp", 1800), decay(0.05, 0.01)), gain=0.5)
+        add(out, drum, at=at * beat, gain=level)
+    for k in range(16):
+        stick = mul(biquad(noise(0.03, rng), "bp", 3400, 2.5), decay(0.03, 0.006, 0.0003))
+        add(out, stick, at=k * beat / 2 + beat / 4, gain=0.25 if k % 2 else 0.15)
+    return finish(wrap_loop(out, length), -8.0, loop=True)
+
+
 SOUNDS = {
     "hit_light": hit_light, "hit_heavy": hit_heavy, "hit_crit": hit_crit, "clash": clash, "swoosh": swoosh,
     "thud": thud, "burn": burn, "stun": stun, "death": death, "revive": revive, "heal": heal,
     "click": click, "open_panel": open_panel, "coin": coin, "gem": gem, "chest_open": chest_open,
     "victory": victory, "defeat": defeat, "countdown": countdown, "fight": fight, "rope_snap": rope_snap,
-    "pickup": pickup, "wheel_tick": wheel_tick, "reward": reward, "music_menu": music_menu,
+    "pickup": pickup, "wheel_tick": wheel_tick, "reward": reward, "dialog": dialog, "sword_draw": sword_draw,
+    "ambient_yard": ambient_yard, "battle_drums": battle_drums, "music_menu": music_menu,
     "music_battle": music_battle,
 }
 

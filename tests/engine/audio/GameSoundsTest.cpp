@@ -25,6 +25,8 @@ TEST(GameSounds, EachLoadsShortMonoAndUnclipped) {
         {"chest_open", 1.6, false}, {"victory", 2.6, false},     {"defeat", 2.0, false},
         {"countdown", 0.4, false},  {"fight", 2.4, false},       {"rope_snap", 0.5, false},
         {"pickup", 0.5, false},     {"wheel_tick", 0.08, false}, {"reward", 1.8, false},
+        {"dialog", 0.8, false},     {"sword_draw", 1.2, false},  {"ambient_yard", 8.0, true},
+        {"battle_drums", 4.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
