@@ -78,7 +78,7 @@ private:
 std::string describe(const LocalNotifications::Entry& e, const DateTime& now) {
     const char* state = e.delivered ? "delivered" : e.notification.fireAt <= now ? "due" : "pending";
     std::string line = "  #" + std::to_string(e.id) + "  " + Clock::format(e.notification.fireAt, kShownTime) +
-                       "  " + state + std::string(12 - std::string_view(state).size(), ' ') +
+                       "  " + state + std::string(11 - std::string_view(state).size(), ' ') +
                        e.notification.title + " — " + e.notification.text;
     if (e.delivered) line += "  (shown " + e.deliveredAt + ")";
     return line;

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Picking.h"
 #include "engine/ui/UiText.h"
@@ -14,6 +15,8 @@
 #include "retention/NotyManager.h"
 
 #include <spdlog/spdlog.h>
+
+#include <cmath>
 
 namespace tb {
 
@@ -75,11 +78,17 @@ void SettingsPanel::Update() {
         gReopenInfo = false;
         if (Object* menu = world().FindAny("Menu")) menu->setPosition({Menu::kInfoX, 0, 0});
     }
-    if (!world().input().pointerPressed()) return;
+    if (!inViewLastFrame_ || !world().input().pointerPressed()) return;
     Collider2D* hit = pickFromCamera(world());
     if (!hit) return;
     Object& button = hit->gameObject();
     if (button.tag == "Button" && button.isDescendantOf(gameObject())) Press(button.name());
+}
+
+void SettingsPanel::LateUpdate() {
+    // The menu moves its camera onto a screen to show it.
+    Camera* camera = Camera::main();
+    inViewLastFrame_ = camera && std::abs(camera->gameObject().position().x - gameObject().position().x) < 1;
 }
 
 bool SettingsPanel::Press(std::string name) {

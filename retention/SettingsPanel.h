@@ -40,6 +40,9 @@ public:
     void Start() override;
     // Acts on a touch of one of its buttons; after a language change, reopens this screen.
     void Update() override;
+    // Notes whether its screen is in view, so that the touch that brings the screen into view (the
+    // menu's "b_info") is not also taken for a touch on it.
+    void LateUpdate() override;
 
     // What a press of its button of that name does (false for a name that is not its own).
     bool Press(std::string name);
@@ -50,6 +53,8 @@ private:
     void chooseLanguage(std::string_view language);
     void toggleReminders();
     void toggleDeveloperMode();
+
+    bool inViewLastFrame_ = false;
 };
 
 }  // namespace tb
