@@ -3,14 +3,10 @@
 #include "engine/core/Component.h"
 
 #include <string>
-#include <vector>
 
 namespace tb {
 
 template <class T> class TypeBuilder;
-class World;
-struct ContentProblem;
-struct SceneAsset;
 
 // The four local reminders that call the player back after one, two, about four and about six days, on
 // the scene object "Notifications". Each scheduling first cancels the same reminder scheduled last time

@@ -34,14 +34,6 @@ const std::map<std::string, const char*> kShownBy = {
 
 struct MenuSession : test::ProtocolSession {
     World& world() { return rt->world(); }
-    void ok(const nlohmann::json& cmd) {
-        auto reply = send(cmd.dump());
-        ASSERT_TRUE(reply["ok"]) << cmd.dump() << " -> " << reply.dump();
-    }
-    void tap(const std::string& object) {
-        ok({{"cmd", "tap"}, {"object", object}});
-        ok({{"cmd", "step"}, {"frames", 2}});
-    }
     void openMenu() {
         ok({{"cmd", "load"}, {"scene", "MainMenu"}});
         ok({{"cmd", "step"}, {"frames", 2}});

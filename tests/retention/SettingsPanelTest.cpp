@@ -20,14 +20,6 @@ namespace {
 
 struct InfoScreen : test::ProtocolSession {
     World& world() { return rt->world(); }
-    void ok(const nlohmann::json& cmd) {
-        auto reply = send(cmd.dump());
-        ASSERT_TRUE(reply["ok"]) << cmd.dump() << " -> " << reply.dump();
-    }
-    void tap(const std::string& object) {
-        ok({{"cmd", "tap"}, {"object", object}});
-        ok({{"cmd", "step"}, {"frames", 2}});
-    }
     // A text on the info screen: "t_title", "settingsPanel/b_reminders/label".
     std::string text(const std::string& path) {
         Object* screen = world().FindAny("infoScreen");
