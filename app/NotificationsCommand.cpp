@@ -80,7 +80,10 @@ std::string describe(const LocalNotifications::Entry& e, const DateTime& now) {
     std::string line = "  #" + std::to_string(e.id) + "  " + Clock::format(e.notification.fireAt, kShownTime) +
                        "  " + state + std::string(11 - std::string_view(state).size(), ' ') +
                        e.notification.title + " — " + e.notification.text;
-    if (e.delivered) line += "  (shown " + e.deliveredAt + ")";
+    if (e.delivered) {
+        const auto shown = Clock::parse(e.deliveredAt, LocalNotifications::kTimePattern);
+        line += "  (shown " + (shown ? Clock::format(*shown, kShownTime) : e.deliveredAt) + ")";
+    }
     return line;
 }
 
