@@ -40,6 +40,13 @@ std::string giftCode(const World& world) {
     return "gildbonusgo42";
 }
 
+// Reminder `which`'s title and text in the player's language.
+std::string titleOf(const World& world, int which) { return localText(world, kReminders[which].title); }
+std::string textOf(const World& world, int which) {
+    const char* english = kReminders[which].text;
+    return which == 1 ? localText(world, english, giftCode(world)) : localText(world, english);
+}
+
 }  // namespace
 
 void NotyManager::Describe(TypeBuilder<NotyManager>& t) {
@@ -72,14 +79,14 @@ void NotyManager::Notify4() { reschedule(1); }
 void NotyManager::Notify2() { reschedule(2); }
 void NotyManager::Notify6() { reschedule(3); }
 
-std::string NotyManager::Titles() { return localText(world(), kReminders[0].title); }
-std::string NotyManager::Descript() { return localText(world(), kReminders[0].text); }
-std::string NotyManager::Titles2() { return localText(world(), kReminders[1].title); }
-std::string NotyManager::Descript2() { return localText(world(), kReminders[1].text, giftCode(world())); }
-std::string NotyManager::Titles3() { return localText(world(), kReminders[2].title); }
-std::string NotyManager::Descript3() { return localText(world(), kReminders[2].text); }
-std::string NotyManager::Titles6() { return localText(world(), kReminders[3].title); }
-std::string NotyManager::Descript6() { return localText(world(), kReminders[3].text); }
+std::string NotyManager::Titles() { return titleOf(world(), 0); }
+std::string NotyManager::Descript() { return textOf(world(), 0); }
+std::string NotyManager::Titles2() { return titleOf(world(), 1); }
+std::string NotyManager::Descript2() { return textOf(world(), 1); }
+std::string NotyManager::Titles3() { return titleOf(world(), 2); }
+std::string NotyManager::Descript3() { return textOf(world(), 2); }
+std::string NotyManager::Titles6() { return titleOf(world(), 3); }
+std::string NotyManager::Descript6() { return textOf(world(), 3); }
 
 void NotyManager::reschedule(int which) {
     NotificationService* service = world().notifications();
@@ -94,14 +101,9 @@ void NotyManager::reschedule(int which) {
         profile.set(reminder.key, 0);
         return;
     }
-    using Text = std::string (NotyManager::*)();
-    static constexpr std::pair<Text, Text> texts[] = {{&NotyManager::Titles, &NotyManager::Descript},
-                                                       {&NotyManager::Titles2, &NotyManager::Descript2},
-                                                       {&NotyManager::Titles3, &NotyManager::Descript3},
-                                                       {&NotyManager::Titles6, &NotyManager::Descript6}};
     Notification notification;
-    notification.title = (this->*texts[which].first)();
-    notification.text = (this->*texts[which].second)();
+    notification.title = titleOf(world(), which);
+    notification.text = textOf(world(), which);
     notification.fireAt = Clock::addHours(world().clock().now(), reminder.hours);
     notification.largeIcon = reminder.largeIcon;
     profile.set(reminder.key, service->schedule(notification, kChannelId));
