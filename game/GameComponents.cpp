@@ -34,12 +34,16 @@
 #include "menu/Menu.h"
 #include "menu/SelectSkin.h"
 #include "menu/ShopMainMenu.h"
+#include "menu/characterUpgrade.h"
 #include "menu/craftItem.h"
+#include "menu/itemSelected.h"
 #include "menu/itemShopWeapon.h"
 #include "menu/mainCraftSystem.h"
 #include "menu/skinOne.h"
+#include "menu/weaponUpgradePanel.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
+#include "opponents/BrawlSpawner.h"
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
@@ -62,10 +66,16 @@
 #include "retention/MusicLoop.h"
 #include "retention/NotyManager.h"
 #include "retention/SettingsPanel.h"
+#include "retention/Spin.h"
+#include "retention/buttonAchivements.h"
+#include "retention/dailyReward.h"
+#include "retention/dailyRewardOnButton.h"
 #include "retention/rateIt.h"
+#include "retention/redMarker.h"
 #include "retention/translateLanguages.h"
 #include "retention/unlockOnline.h"
 #include "retention/untranslatedText.h"
+#include "retention/weeklyReward.h"
 #include "tutorial/TUTORIAL1.h"
 #include "tutorial/TUTORIAL1new.h"
 #include "tutorial/TUTORIAL2.h"
@@ -108,15 +118,19 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<Menu>("Menu");
     r.add<SelectSkin>("SelectSkin");
     r.add<ShopMainMenu>("ShopMainMenu");
+    r.add<characterUpgrade>("characterUpgrade");
     r.add<craftItem>("craftItem");
+    r.add<itemSelected>("itemSelected");
     r.add<itemShopWeapon>("itemShopWeapon");
     r.add<mainCraftSystem>("mainCraftSystem");
     r.add<skinOne>("skinOne");
+    r.add<weaponUpgradePanel>("weaponUpgradePanel");
     addSceneRule(Menu::checkScene);
     addObjectRule(mainCraftSystem::checkObjects);
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
+    r.add<BrawlSpawner>("BrawlSpawner");
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");
     r.add<SetBotSurvival>("SetBotSurvival");
@@ -146,10 +160,18 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<MusicLoop>("MusicLoop");
     r.add<NotyManager>("NotyManager");
     r.add<SettingsPanel>("SettingsPanel");
+    r.add<Spin>("Spin");
+    r.add<buttonAchivements>("buttonAchivements");
+    r.add<dailyReward>("dailyReward");
+    r.add<dailyRewardOnButton>("dailyRewardOnButton");
     r.add<rateIt>("rateIt");
+    r.add<redMarker>("redMarker");
     r.add<translateLanguages>("translateLanguages");
     r.add<unlockOnline>("unlockOnline");
     r.add<untranslatedText>("untranslatedText");
+    r.add<weeklyReward>("weeklyReward");
+    addObjectRule(buttonAchivements::checkObjects);
+    addObjectRule(dailyRewardOnButton::checkObjects);
     addObjectRule(translateLanguages::checkObjects);
     // tutorial
     r.add<TUTORIAL1>("TUTORIAL1");

@@ -48,9 +48,14 @@ TEST(RemindersCommand, FromTheMenuToTheDesktopAndSettingsAcrossRuns) {
     EXPECT_TRUE(has(r.out, "nothing is scheduled")) << r.out;
     EXPECT_FALSE(fs::exists(profile)) << "a timer before the first game makes no profile";
 
+    // The panels a new day brings come first; the player closes them.
+    const std::string closeDaily =
+        "{\"cmd\":\"step\",\"frames\":3}\n{\"cmd\":\"tap\",\"object\":\"DailyReward/b_destroyParent2\"}\n"
+        "{\"cmd\":\"step\",\"frames\":2}\n{\"cmd\":\"tap\",\"object\":\"WeekReward/b_destroyParent2\"}\n";
     // The first session: the menu schedules the reminders; the player turns the music down and picks
     // Russian, which builds the menu again (and schedules them again, in Russian).
     r = game("2026-12-22T10:00:00",
+             closeDaily +
              "{\"cmd\":\"step\",\"frames\":3}\n{\"cmd\":\"tap\",\"object\":\"b_info\"}\n{\"cmd\":\"step\",\"frames\":2}\n"
              "{\"cmd\":\"tap\",\"object\":\"b_musicDown\"}\n{\"cmd\":\"step\",\"frames\":2}\n"
              "{\"cmd\":\"tap\",\"object\":\"b_langRussian\"}\n{\"cmd\":\"step\",\"frames\":3}\n");
@@ -95,6 +100,7 @@ TEST(RemindersCommand, FromTheMenuToTheDesktopAndSettingsAcrossRuns) {
 
     // The next session: the settings are as the player left them, and coming back restarts the reminders.
     r = game("2026-12-25T08:00:00",
+             closeDaily +
              "{\"cmd\":\"step\",\"frames\":3}\n{\"cmd\":\"tap\",\"object\":\"b_info\"}\n{\"cmd\":\"step\",\"frames\":2}\n"
              "{\"cmd\":\"get\",\"object\":\"infoScreen/settingsPanel/musicBar/musicValue\",\"component\":\"TextMesh\","
              "\"field\":\"text\"}\n"

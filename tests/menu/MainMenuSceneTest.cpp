@@ -5,7 +5,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/TextMesh.h"
+#include "results/GetResources.h"
 #include "tests/support/GameRuntime.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,10 @@ const std::map<std::string, std::vector<const char*>> kWayTo = {
     {"infoScreen", {"b_info"}},          {"400.Ruletka", {"b_spinMenu"}},       {"achievementsScreen", {"b_achievements"}},
     {"chestsTab", {"b_chests"}},         {"resourcesTab", {"b_resources"}},     {"otherTab", {"b_other"}},
     {"100.Character", {"b_character"}},  {"200.Craft", {"b_craft"}},           {"300.Skin", {"b_skin"}},
-    {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}}};
+    {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}},
+    {"WeekReward", {"DailyReward/b_destroyParent2"}},
+    // The details panel shows once a weapon is touched: the first record's tile.
+    {"itemsCharacteristics", {"1"}}};
 
 // Buttons that wait hidden until something else is touched.
 const std::map<std::string, const char*> kShownBy = {
@@ -43,8 +48,12 @@ struct MenuSession : test::ProtocolSession {
 TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
     MenuSession s;
     s.openMenu();
-    EXPECT_EQ(s.world().FindAny("t_gold")->GetComponent<TextMesh>()->text, "2000");
-    EXPECT_EQ(s.world().FindAny("t_gem")->GetComponent<TextMesh>()->text, "15");
+    // The first visit is a new day: the daily payout is on top of the first money, and is closed first.
+    auto* daily = s.world().FindAny("DailyReward")->GetComponent<GetResources>();
+    ASSERT_TRUE(daily);
+    EXPECT_EQ(s.world().FindAny("t_gold")->GetComponent<TextMesh>()->text, std::to_string(2000 + daily->goldGet));
+    EXPECT_EQ(s.world().FindAny("t_gem")->GetComponent<TextMesh>()->text, std::to_string(15 + daily->gemGet));
+    s.tap("DailyReward/b_destroyParent2");
     s.tap("b_play");
     EXPECT_EQ(s.world().sceneName(), "1");
     s.openMenu();
@@ -55,12 +64,25 @@ TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
 // collider found there, and pressing it does not break the game.
 TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     MenuSession s;
-    // A tester's profile: developer mode shows the tester-only buttons as well. Past level 10, so the
-    // arena is open; rated already, so the rating panel comes only when a row asks for it.
+    // A tester's profile: developer mode shows the tester-only buttons as well, the gems to pay for
+    // a new skill keep that button switched on, and every goal of the achievements is reached. Past
+    // level 10, so the arena is open; rated already, so the rating panel comes only when a row asks.
     s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", 1}});
+    s.ok({{"cmd", "pref"}, {"key", "StoryLevel"}, {"text", "101"}});
+    s.ok({{"cmd", "pref"}, {"key", "SurvDeath"}, {"int", 35}});
+    // The daily payout and the calendar show on a new day, the calendar not on a profile's first.
+    DateTime day{2026, 1, 1, 10, 0, 0};
+    auto nextDay = [&] {
+        day = Clock::addHours(day, 24);
+        s.ok({{"cmd", "clock"}, {"set", Clock::format(day, "yyyy-MM-ddTHH:mm:ss")}});
+    };
+    nextDay();
     s.openMenu();
+    s.ok({{"cmd", "pref"}, {"key", "gem"}, {"int", 100000}});
+    // The first menu wrote a new profile's level 1; past level 10 the arena tab is open.
     s.ok({{"cmd", "pref"}, {"key", "StoryLevel"}, {"text", "11"}});
     s.ok({{"cmd", "pref"}, {"key", "RateIts"}, {"int", 100}});
+    nextDay();
     s.openMenu();
     std::vector<std::string> paths;
     for (Object* o : s.world().sceneOrder())
@@ -68,7 +90,11 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     // Each name of the menu's button table is in the scene, and no button goes unhandled.
     std::set<std::string> names;
     for (const std::string& path : paths) names.insert(s.world().FindAny(path)->name());
-    const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buySkin", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_craftListL", "b_craftListR", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_useSkin", "b_weapons"};
+    const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buySkin", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_craftListL", "b_craftListR", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_useSkin", "b_weapons",
+                                         // the calendar's own, which weeklyReward handles
+                                         "b_getRewards",
+                                         // a recipe the resources of two daily payouts can pay for
+                                         "b_craftItem"};
     // The settings panel handles its own buttons.
     const std::set<std::string> settings = {"b_devMode",  "b_langEnglish", "b_langRussian", "b_langSystem",
                                             "b_musicDown", "b_musicUp",    "b_reminders",   "b_soundDown",
@@ -78,9 +104,12 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     EXPECT_EQ(names, handled);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        // The rating panel comes on the fifth visit, its close button a moment later.
+        // The panels of a new day stand over the story screen; every other button is met without them.
+        if (path.rfind("DailyReward/", 0) == 0 || path.rfind("WeekReward/", 0) == 0) nextDay();
+        // The rating panel comes on the fifth visit, its close button a moment later; for every other
+        // row the player has rated already.
         const bool rating = path.rfind("RateItPanel/", 0) == 0;
-        if (rating) s.ok({{"cmd", "pref"}, {"key", "RateIts"}, {"int", 4}});
+        s.ok({{"cmd", "pref"}, {"key", "RateIts"}, {"int", rating ? 4 : 100}});
         s.openMenu();
         if (rating) s.ok({{"cmd", "step"}, {"frames", 200}});
         Object* button = s.world().FindAny(path);

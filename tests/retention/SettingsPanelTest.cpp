@@ -34,6 +34,7 @@ TEST(SettingsPanel, EveryControlChangesWhatItSaysAtOnce) {
     s.ok({{"cmd", "pref"}, {"key", "language"}, {"text", "English"}});
     s.ok({{"cmd", "load"}, {"scene", "MainMenu"}});
     s.ok({{"cmd", "step"}, {"frames", 2}});
+    s.tap("DailyReward/b_destroyParent2");  // a new day's payout comes first
     s.tap("b_info");
     ASSERT_EQ(s.menuX(), 300);
     PrefStore& prefs = s.world().prefs();
