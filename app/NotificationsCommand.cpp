@@ -31,7 +31,7 @@ constexpr const char* kShownTime = "yyyy-MM-dd HH:mm";
 class IconFiles {
 public:
     IconFiles(const std::string& contentDir, const std::string& profilePath)
-        : spritesDir_(contentDir + "/sprites"), folder_(fs::path(profilePath).parent_path() / "notification-icons") {
+        : spritesDir_(contentDir + "/sprites"), folder_(iconFolder(profilePath)) {
         std::vector<ContentProblem> problems;
         const std::string file = contentDir + "/settings/notifications.json";
         auto settings = readJsonFile(file, problems);
@@ -69,6 +69,14 @@ public:
     }
 
 private:
+    // An absolute path: the desktop's notification service does not run in this process's folder.
+    static fs::path iconFolder(const std::string& profilePath) {
+        std::error_code ec;
+        fs::path profile = fs::absolute(profilePath, ec);
+        if (ec) profile = profilePath;
+        return profile.parent_path() / "notification-icons";
+    }
+
     std::string spritesDir_;
     fs::path folder_;
     std::map<std::string, std::string, std::less<>> sprites_;

@@ -110,4 +110,28 @@ TEST(RemindersCommand, FromTheMenuToTheDesktopAndSettingsAcrossRuns) {
     EXPECT_TRUE(has(reminders("2026-12-25T08:01:00").out, "4 pending, 0 due, 0 delivered"));
 }
 
+// A profile named by a relative path: the desktop's service runs in a folder of its own, so the picture
+// it is given is an absolute path to a file that is there.
+TEST(RemindersCommand, ThePictureIsNamedByAnAbsolutePath) {
+    tb::test::TempDir dir;
+    const std::string profile = fs::relative(dir.file("profile.db")).string();
+    ASSERT_TRUE(fs::path(profile).is_relative());
+    const std::string posted = dir.file("posted.txt");
+    dir.write("show.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + posted + "'\n");
+    ::chmod(dir.file("show.sh").c_str(), 0755);
+    dir.write("commands.txt", "{\"cmd\":\"step\",\"frames\":3}\n{\"cmd\":\"quit\"}\n");
+    tb::test::runGame("--profile " + profile + " --clock 2026-12-22T10:00:00 --headless --control --scene MainMenu < " +
+                          dir.file("commands.txt"),
+                      false);
+    RunResult r = tb::test::runGame("--profile " + profile + " --clock 2026-12-23T11:00:00 notifications --deliver-due " +
+                                    "--notify-program " + dir.file("show.sh"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string args = slurp(posted);
+    const size_t at = args.find("--icon=");
+    ASSERT_NE(at, std::string::npos) << args;
+    const std::string icon = args.substr(at + 7, args.find('\n', at) - at - 7);
+    EXPECT_TRUE(fs::path(icon).is_absolute()) << icon;
+    EXPECT_TRUE(fs::exists(icon)) << icon;
+}
+
 }  // namespace
