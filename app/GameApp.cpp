@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "ads/HouseAdNetwork.h"
 #include "app/NotificationsCommand.h"
 #include "app/ProfileCommand.h"
 #include "app/Simulate.h"
@@ -114,7 +115,7 @@ int runHeadless(const AppOptions& o, const char* argv0) {
         }
     } else {
         int frames = o.frames >= 0 ? o.frames : (o.demo ? 240 : 600);
-        for (int i = 0; i < frames; ++i) rt.frame(kHeadlessFrame);
+        for (int i = 0; i < frames && !rt.world().quitRequested(); ++i) rt.frame(kHeadlessFrame);
     }
     std::string shot = o.screenshot;
     if (o.demo && shot.empty()) shot = "tetherblade-demo.png";
@@ -272,6 +273,7 @@ int runGame(const AppOptions& o, const char* argv0) {
     if (o.notifications) return runNotificationsCommand(o, argv0);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
+    if (auto fill = HouseAdNetwork::parseFill(o.ads)) HouseAdNetwork::setFillMode(*fill);
     if (o.simulate) {
         SimulateOptions so;
         so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;
