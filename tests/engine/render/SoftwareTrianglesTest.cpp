@@ -6,15 +6,12 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SoftwareTriangles.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace tb {
 namespace {
@@ -41,46 +38,12 @@ glm::vec2 texelAt(const Image& img, int x, int y) {
 
 constexpr int kWidth = 1200, kHeight = 540;
 
-struct Backend {
-    const char* name;
-    std::function<std::unique_ptr<RenderDevice>(SDL_Window*&)> make;
-};
-
-const Backend kBackends[] = {
-    {"offscreen", [](SDL_Window*&) { return makeOffscreenRenderDevice(kWidth, kHeight); }},
-    {"window_software",
-     [](SDL_Window*& window) -> std::unique_ptr<RenderDevice> {
-         setenv("SDL_VIDEODRIVER", "dummy", 0);
-         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-         window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-         return window ? makeWindowRenderDevice(window, false, true) : nullptr;
-     }},
-};
-
-class LargeTrianglesTest : public ::testing::TestWithParam<Backend> {
+class LargeTrianglesTest : public test::SoftwareBackendTest {
 protected:
     void SetUp() override {
-        device = GetParam().make(window);
+        make(kWidth, kHeight);
         ASSERT_NE(device, nullptr) << SDL_GetError();
     }
-    void TearDown() override {
-        device.reset();
-        if (window) {
-            SDL_DestroyWindow(window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    }
-    Image frame(const std::function<void()>& draw) {
-        device->beginFrame(kBlack);
-        draw();
-        device->endFrame();
-        Image out;
-        EXPECT_TRUE(device->readPixels(out));
-        return out;
-    }
-
-    SDL_Window* window = nullptr;
-    std::unique_ptr<RenderDevice> device;
 };
 
 // Sprites drawn larger than their pictures, as the menu's panels are, show every texel where it
@@ -104,7 +67,7 @@ TEST_P(LargeTrianglesTest, UpscaledSpritesShowTheirWholePicture) {
         const TextureId id = device->createTexture(coordinateTexture(c.textureWidth, c.textureHeight));
         ASSERT_NE(id, 0u);
         const glm::vec2 tl = c.topLeft, tr = tl + c.right, br = tr + c.down, bl = tl + c.down;
-        const Image img = frame([&] { drawQuad(*device, id, {tl, tr, br, bl}, c.uv, kWhite); });
+        const Image img = frame(kBlack, [&] { drawQuad(*device, id, {tl, tr, br, bl}, c.uv, kWhite); });
         device->destroyTexture(id);
 
         // Where each pixel centre falls on the quad, as 0..1 along its two edges.
@@ -149,7 +112,7 @@ TEST_P(LargeTrianglesTest, HugeTranslucentFillsStayEven) {
     const float sides[] = {400, 40000, 90000};
     for (float side : sides) {
         SCOPED_TRACE(side);
-        const Image img = frame([&] { fillRect(*device, -side / 3, -side / 3, side, side, fill); });
+        const Image img = frame(kBlack, [&] { fillRect(*device, -side / 3, -side / 3, side, side, fill); });
         const int right = std::min(kWidth, static_cast<int>(side * 2 / 3)),
                   bottom = std::min(kHeight, static_cast<int>(side * 2 / 3));
         const uint8_t* reference = img.pixel(right / 2, bottom / 2);
@@ -162,8 +125,8 @@ TEST_P(LargeTrianglesTest, HugeTranslucentFillsStayEven) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LargeTrianglesTest, ::testing::ValuesIn(kBackends),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, LargeTrianglesTest, ::testing::ValuesIn(test::kSoftwareBackends),
+                         test::backendName);
 
 // The device splits only what the renderer cannot fill, so everything else is drawn as before.
 TEST(SoftwareTriangleLimit, SplitsOnlyTrianglesOverIt) {
