@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "battle/AdditionalStats.h"
+#include "battle/BattleFraming.h"
 #include "battle/CameraMovement.h"
 #include "battle/CameraShake.h"
 #include "battle/Controll.h"
@@ -25,6 +26,7 @@
 #include "engine/runtime/EngineComponents.h"
 #include "fx/ButtonClickEffect.h"
 #include "fx/ButtonZfix.h"
+#include "fx/FadeOut.h"
 #include "fx/InstantiatePrefab.h"
 #include "fx/OnTextLayer.h"
 #include "fx/rotatePingPongZ.h"
@@ -78,6 +80,7 @@ void registerGameComponents(TypeRegistry& r) {
     filled = &r;
     // battle
     r.add<AdditionalStats>("AdditionalStats");
+    r.add<BattleFraming>("BattleFraming");
     r.add<CameraMovement>("CameraMovement");
     r.add<CameraShake>("CameraShake");
     r.add<Controll>("Controll");
@@ -152,6 +155,7 @@ void registerGameComponents(TypeRegistry& r) {
     // fx
     r.add<ButtonClickEffect>("ButtonClickEffect");
     r.add<ButtonZfix>("ButtonZfix");
+    r.add<FadeOut>("FadeOut");
     r.add<InstantiatePrefab>("InstantiatePrefab");
     r.add<OnTextLayer>("OnTextLayer");
     r.add<rotatePingPongZ>("rotatePingPongZ");
