@@ -15,6 +15,7 @@
 #include "battle/dmgTextEffect.h"
 #include "battle/fireDamage.h"
 #include "battle/hpBar.h"
+#include "battle/hpBarStack.h"
 #include "battle/lerpVector3.h"
 #include "battle/levelTextNum.h"
 #include "battle/lineRenderPivots.h"
@@ -42,6 +43,7 @@
 #include "menu/skinOne.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
+#include "opponents/OpponentMarks.h"
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
@@ -93,6 +95,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<dmgTextEffect>("dmgTextEffect");
     r.add<fireDamage>("fireDamage");
     r.add<hpBar>("hpBar");
+    r.add<hpBarStack>("hpBarStack");
     r.add<lerpVector3>("lerpVector3");
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
@@ -114,6 +117,7 @@ void registerGameComponents(TypeRegistry& r) {
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
+    r.add<OpponentMarks>("OpponentMarks");
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");
     r.add<SetBotSurvival>("SetBotSurvival");
