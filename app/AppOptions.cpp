@@ -27,6 +27,7 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_option("--width", o.width, "Screen width of a headless run")->check(CLI::Range(64, 7680));
     app.add_option("--height", o.height, "Screen height of a headless run")->check(CLI::Range(64, 4320));
     app.add_flag("--software", o.software, "Draw with the software renderer");
+    app.add_flag("--show-fps", o.showFps, "Show frames per second and the frame's cost (F3 switches it)");
     app.add_flag("--dev", o.dev, "Developer mode for this run: the tester-only features, such as the menu's test weapon button");
     app.add_option("--fps", o.fpsCap, "Frame cap when vsync is not available")->check(CLI::Range(10, 1000));
     app.add_option("--log", o.logLevel, "Log level")->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));

@@ -13,6 +13,7 @@ struct AppOptions {
     bool control = false;
     bool checkContent = false;
     bool software = false;
+    bool showFps = false;
     std::string scene;
     int frames = -1;               // -1: run until closed (headless: until the commands end)
     std::string screenshot;

@@ -63,6 +63,7 @@ RuntimeOptions runtimeOptions(const AppOptions& o, const char* argv0) {
     ro.width = o.width;
     ro.height = o.height;
     ro.softwareRenderer = o.software;
+    ro.showFrameTime = o.showFps;
     return ro;
 }
 
@@ -226,8 +227,10 @@ int runWindow(const AppOptions& o, const char* argv0) {
                         std::lock_guard<std::mutex> lock(mu);
                         batch.swap(lines);
                     }
-                    for (auto& l : batch)
+                    for (auto& l : batch) {
+                        if (host.quitRequested()) break;   // nothing after "quit" runs
                         if (!l.empty()) std::cout << protocol.handle(l) << std::endl;
+                    }
                 }
                 uint64_t now = SDL_GetPerformanceCounter();
                 double dt = static_cast<double>(now - last) / freq;

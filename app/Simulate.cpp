@@ -178,7 +178,7 @@ int runSimulate(const SimulateOptions& o) {
     enableAutoplay(w, o.difficulty);
 
     int wins = 0, defeats = 0, unfinished = 0, kills = 0;
-    double sum = 0, sumSquares = 0;
+    double sum = 0, sumSquares = 0, gameSeconds = 0;
     auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < o.battles; ++i) {
         auto fresh = PrefStore::inMemory();
@@ -213,6 +213,7 @@ int runSimulate(const SimulateOptions& o) {
             }
         }
         double seconds = w.time().time - start;
+        gameSeconds += seconds;
         kills += deaths;
         if (outcome == Outcome::Victory) ++wins;
         if (outcome == Outcome::Defeat) ++defeats;
@@ -247,6 +248,7 @@ int runSimulate(const SimulateOptions& o) {
         {"sd_seconds", std::sqrt(std::max(0.0, variance))},
         {"kills", kills},
         {"wall_ms_per_battle", o.battles ? wallMs / o.battles : 0},
+        {"game_seconds_per_wall_second", wallMs > 0 ? gameSeconds * 1000 / wallMs : 0},
         {"memory",
          {{"baseline_battle", baselineBattle},
           {"rss_kb_baseline", baselineKb},

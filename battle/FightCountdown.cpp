@@ -30,11 +30,13 @@ void FightCountdown::Start() {
         return;
     }
     baseScale_ = gameObject().localScale().x;
-    if (words.empty()) words.push_back("FIGHT!");
     show(0);
 }
 
 void FightCountdown::show(size_t index) {
+    // Without words (from the start, or emptied on the way) there is still the last one.
+    if (words.empty()) words.push_back("FIGHT!");
+    index = std::min(index, words.size() - 1);
     shown_ = index;
     setText(&gameObject(), localText(world(), words[index]));
     bool last = index + 1 == words.size();
@@ -46,6 +48,7 @@ void FightCountdown::show(size_t index) {
 }
 
 void FightCountdown::Update() {
+    if (words.empty()) show(0);
     timer_ += world().time().deltaTime;
     size_t due = std::min(static_cast<size_t>(timer_ / std::max(interval, 0.01f)), words.size() - 1);
     if (due != shown_) show(due);

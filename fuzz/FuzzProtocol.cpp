@@ -2,15 +2,11 @@
 // "ok", and the game goes on.
 
 #include "engine/control/ControlProtocol.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/runtime/RuntimeHost.h"
-#include "game/GameComponents.h"
+#include "fuzz/FuzzGame.h"
 
 #include <nlohmann/json.hpp>
-
-#include <spdlog/spdlog.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +16,7 @@
 using namespace tb;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Runtime* rt = [] {
-        spdlog::set_level(spdlog::level::off);
-        registerGameComponents(TypeRegistry::global());
-        RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
-        return new Runtime(o);
-    }();
+    Runtime* rt = &fuzzedGame();
     // A fuzzed "step" may ask for a million frames; a few show the same faults. A new host for
     // every input, so one input's "quit" does not stop the next one's frames.
     RuntimeHost host(*rt, {.maxFramesPerStep = 3, .screenshots = false});

@@ -37,12 +37,16 @@
 #include "menu/Menu.h"
 #include "menu/SelectSkin.h"
 #include "menu/ShopMainMenu.h"
+#include "menu/characterUpgrade.h"
 #include "menu/craftItem.h"
+#include "menu/itemSelected.h"
 #include "menu/itemShopWeapon.h"
 #include "menu/mainCraftSystem.h"
 #include "menu/skinOne.h"
+#include "menu/weaponUpgradePanel.h"
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
+#include "opponents/BrawlSpawner.h"
 #include "opponents/OpponentMarks.h"
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
@@ -108,15 +112,19 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<Menu>("Menu");
     r.add<SelectSkin>("SelectSkin");
     r.add<ShopMainMenu>("ShopMainMenu");
+    r.add<characterUpgrade>("characterUpgrade");
     r.add<craftItem>("craftItem");
+    r.add<itemSelected>("itemSelected");
     r.add<itemShopWeapon>("itemShopWeapon");
     r.add<mainCraftSystem>("mainCraftSystem");
     r.add<skinOne>("skinOne");
+    r.add<weaponUpgradePanel>("weaponUpgradePanel");
     addSceneRule(Menu::checkScene);
     addObjectRule(mainCraftSystem::checkObjects);
     // opponents
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
+    r.add<BrawlSpawner>("BrawlSpawner");
     r.add<OpponentMarks>("OpponentMarks");
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");

@@ -18,6 +18,8 @@
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiText.h"
 #include "fx/ButtonClickEffect.h"
+#include "menu/ItemsGrid.h"
+#include "menu/characterUpgrade.h"
 #include "profile/Profile.h"
 #include "profile/WeaponInventory.h"
 
@@ -125,11 +127,13 @@ void Menu::Describe(TypeBuilder<Menu>& t) {
         .field("weapSelect", &Menu::weapSelect)
         .field("storeModeNum", &Menu::storeModeNum)
         .field("instaRew", &Menu::instaRew)
+        .field("itemsRow", &Menu::itemsRow)
         .method("SetGoldGem", &Menu::SetGoldGem)
         .method("AddWeaponItem", &Menu::AddWeaponItem)
         .method("CreateWeaponItem", &Menu::CreateWeaponItem)
         .method("DeleteWeaponItem", &Menu::DeleteWeaponItem)
         .method("UpdateItemsView", &Menu::UpdateItemsView)
+        .method("ScrollItems", &Menu::ScrollItems)
         .method("HitButton", &Menu::HitButton)
         .method("StoryModeType", &Menu::StoryModeType)
         .method("GameType", &Menu::GameType)
@@ -252,8 +256,7 @@ void Menu::Update() {
     readCodeField();
     if (world().input().pointerPressed()) pickTouched();
     if (Object* frame = weapSelect.get())
-        if (Object* view = world().FindAny("itemsView"))
-            if (Object* tile = weapon.empty() ? nullptr : view->findChild(weapon)) frame->setPosition(tile->position());
+        if (Object* tile = ItemsGrid::tile(world(), weapon)) frame->setPosition(tile->position());
 }
 
 // The two text fields are drawn on the screen, not in the world, so they would float over every
@@ -391,12 +394,11 @@ void Menu::DeleteWeaponItem(std::string number) {
     if (Object* equip = w.FindAny("b_equip")) equip->setPosition(kOutOfView);
 }
 
-void Menu::UpdateItemsView() {
-    Object* view = world().FindAny("itemsView");
-    if (view)
-        for (auto& c : view->components())
-            if (c.get() != this && !c->removed() && c->invoke("UpdateItemsView")) return;
-    spdlog::debug("Menu: no inventory grid on \"itemsView\" in this build; {} records listed", items);
+void Menu::UpdateItemsView() { ItemsGrid::rebuild(*this); }
+
+void Menu::ScrollItems(int rows) {
+    itemsRow += rows;
+    ItemsGrid::place(*this);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -519,7 +521,14 @@ void Menu::HitButton(Object* hit) {
         {"b_skillLevelUp",
          [](Menu& m, Object&) {
              World& w = m.world();
-             m.SetGoldGem(0, saturateToInt(-(30 + 2 * static_cast<int64_t>(Profile::of(w).get(key::charLevel)))));
+             // The character tab untags the button while the price is not there; a press that
+             // reaches it anyway (a tag not refreshed yet, a tester's call) must not buy on credit.
+             const int price = characterUpgrade::price(Profile::of(w).get(key::charLevel));
+             if (Profile::of(w).get(key::gem) < price) {
+                 spdlog::debug("Menu: a new skill costs {} gems; refused", price);
+                 return;
+             }
+             m.SetGoldGem(0, -price);
              Object* character = w.FindAny("100.Character");
              if (character) {
                  character->SendMessage("RandomSkill");
@@ -529,6 +538,8 @@ void Menu::HitButton(Object* hit) {
              }
              playSound(w.FindAny("s_skillUpgrade"));
          }},
+        {"b_itemsUp", [](Menu& m, Object&) { m.ScrollItems(-1); }},
+        {"b_itemsDown", [](Menu& m, Object&) { m.ScrollItems(1); }},
         {"b_buyWeap", [](Menu&, Object& b) { callByName(b.parent(), "itemShopWeapon", "BuyItem"); }},
         {"b_1v1", [](Menu& m, Object& b) { m.MultiplayerSelectMode(&b); }},
         {"b_5players", [](Menu& m, Object& b) { m.MultiplayerSelectMode(&b); }},

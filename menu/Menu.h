@@ -63,6 +63,7 @@ public:
     ObjRef weapSelect;    // the frame on the equipped tile
     int storeModeNum = 0; // story mode selector: 0 story, 1 survival, 2 training room
     float instaRew = 0;   // bonus timer: above 0 while it runs, seconds since 1 was set
+    int itemsRow = 0;     // the inventory grid's top row in view; it scrolls by rows (see ItemsGrid)
 
     // Adds signed amounts to "gold" and "gem" (0 leaves one alone) and shows both in "t_gold" and
     // "t_gem". No lower bound: callers have checked the price.
@@ -71,8 +72,10 @@ public:
     void AddWeaponItem(int numItem);
     void CreateWeaponItem(std::string hash);
     void DeleteWeaponItem(std::string number);
-    // The inventory grid is drawn by the component on "itemsView" that declares UpdateItemsView.
+    // Rebuilds the inventory grid on "itemsView" from `items` and frames `weapon` (see ItemsGrid).
     void UpdateItemsView();
+    // Moves the inventory grid by whole rows (negative: up), within the rows there are.
+    void ScrollItems(int rows);
     // Acts on a pressed button by its object's name; the dispatch table is in Menu.cpp.
     void HitButton(Object* hit);
     void StoryModeType(int step);

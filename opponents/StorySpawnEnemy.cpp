@@ -29,7 +29,7 @@ void StorySpawnEnemy::Describe(TypeBuilder<StorySpawnEnemy>& t) {
         .field("spawn1", &StorySpawnEnemy::spawn1)
         .field("spawn2", &StorySpawnEnemy::spawn2)
         .field("hero", &StorySpawnEnemy::hero)
-        .field("numEnemy", &StorySpawnEnemy::numEnemy)
+        .field("numEnemy", &StorySpawnEnemy::numEnemy, checkNotNegative)
         .field("weapons", &StorySpawnEnemy::weapons);
 }
 

@@ -99,6 +99,8 @@ std::string WeaponInventory::equippedNumber() const { return Profile(prefs_).get
 
 std::vector<std::string> WeaponInventory::numbers() const { return splitList(items()); }
 
+std::vector<std::string> WeaponInventory::numbers(std::string_view items) { return splitList(items); }
+
 std::string WeaponInventory::recordText(std::string_view number) const {
     return Profile(prefs_).get(key::record(number));
 }

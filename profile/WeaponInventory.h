@@ -56,6 +56,8 @@ public:
     std::string equippedNumber() const;
     // The listed numbers in order; empty entries (a hand-edited list) are skipped.
     std::vector<std::string> numbers() const;
+    // The same for a list held elsewhere (the menu's copy of "items").
+    static std::vector<std::string> numbers(std::string_view items);
     std::string recordText(std::string_view number) const;
     // The record's fire level: each level adds 3 fire damage in a match.
     int fireLevel(std::string_view number) const;

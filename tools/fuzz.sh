@@ -11,7 +11,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for target in content record protocol profile; do
+for target in content record protocol commands profile; do
   exe=build/fuzz/fuzz_${target^}
   mkdir -p "$work/$target"
   echo "== fuzz $target for ${seconds}s"

@@ -34,6 +34,7 @@
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -103,7 +104,12 @@ std::unique_ptr<Runtime> arenaBattle() {
 void BM_ArenaBattle(benchmark::State& state) {
     auto rt = arenaBattle();
     rt->world().setDrawing(false);
+    const ContinuousCollision::Figures before = rt->world().physics().continuousCollision().figures();
     for (auto _ : state) rt->frame(kFrame);
+    const ContinuousCollision::Figures& after = rt->world().physics().continuousCollision().figures();
+    const double steps = std::max(1, after.steps - before.steps);
+    state.counters["continuous_share"] = (after.continuousSteps - before.continuousSteps) / steps;
+    state.counters["bullets_per_step"] = (after.bulletBodySteps - before.bulletBodySteps) / steps;
     state.SetItemsProcessed(state.iterations());
     state.counters["game_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);

@@ -11,13 +11,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 
 namespace tb::bench {
 
-// A bare Box2D world with the same bodies, fixtures, masses and joints as the engine's.
-inline std::unique_ptr<b2World> copyWorld(b2World& src) {
+// Milliseconds of processor time this thread has used: frame times on a machine shared with
+// other work, without the time the thread waited for a core.
+inline double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A bare Box2D world with the same bodies, fixtures, masses and joints as the engine's; with
+// `bullets` false no body of the copy is a bullet.
+inline std::unique_ptr<b2World> copyWorld(b2World& src, bool bullets = true) {
     auto dst = std::make_unique<b2World>(src.GetGravity());
     dst->SetAllowSleeping(false);
     std::map<b2Body*, b2Body*> map;
@@ -32,7 +42,7 @@ inline std::unique_ptr<b2World> copyWorld(b2World& src) {
         d.angularDamping = b->GetAngularDamping();
         d.gravityScale = b->GetGravityScale();
         d.fixedRotation = b->IsFixedRotation();
-        d.bullet = b->IsBullet();
+        d.bullet = bullets && b->IsBullet();
         d.enabled = b->IsEnabled();
         b2Body* nb = dst->CreateBody(&d);
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
@@ -98,18 +108,18 @@ inline void stepBareCopy(benchmark::State& state, tb::World& w) {
 // and stepped bare; the first step of each copy, which makes the contacts the game's world already
 // had, is not timed either.
 template <class Advance>
-void stepBareCopiesAlong(benchmark::State& state, tb::World& w, Advance advance) {
+void stepBareCopiesAlong(benchmark::State& state, tb::World& w, Advance advance, bool bullets = true) {
     constexpr int kSpan = 10;
     const float dt = w.time().fixedDeltaTime;
     const int vel = w.physics().velocityIterations, pos = w.physics().positionIterations;
-    auto raw = copyWorld(w.physics().b2());
+    auto raw = copyWorld(w.physics().b2(), bullets);
     raw->Step(dt, vel, pos);
     int left = kSpan;
     for (auto _ : state) {
         if (--left == 0) {
             state.PauseTiming();
             for (int i = 0; i < kSpan; ++i) advance();
-            raw = copyWorld(w.physics().b2());
+            raw = copyWorld(w.physics().b2(), bullets);
             raw->Step(dt, vel, pos);
             left = kSpan;
             state.ResumeTiming();

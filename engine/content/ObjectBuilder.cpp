@@ -195,18 +195,25 @@ struct ObjectBuilder::Impl : LoadContext {
         if (origins) origins->record(c, fd.name, f, ptr, writer);
         // A later value for the same field (a template's, then an override) replaces the earlier
         // one, references included.
-        pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                     [&](const Pending& p) { return p.serial == c.serial() && p.field == fd.name; }),
-                      pending.end());
+        auto forgetPending = [&] {
+            pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                         [&](const Pending& p) { return p.serial == c.serial() && p.field == fd.name; }),
+                          pending.end());
+        };
+        forgetPending();
         file = f;
         pointer = ptr;
         fieldSerial = c.serial();
         fieldName = fd.name;
+        // A field that fails to read keeps its earlier value; the references it was waiting for may
+        // point into what the reader threw away, so they are forgotten (the problem is reported).
         try {
             fd.read(c, value, *this);
         } catch (const FieldError& e) {
+            forgetPending();
             problem(f, ptr, fd.name + ": " + e.message);
         } catch (const std::exception& e) {
+            forgetPending();
             problem(f, ptr, fd.name + ": " + e.what());
         }
         fieldSerial = 0;

@@ -3,6 +3,7 @@
 #include "engine/content/ContentDb.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldBounds.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -39,6 +40,13 @@ struct ImmediateContext : LoadContext {
     bool hasSound(std::string_view n) override { return !w.content() || w.content()->hasSound(n); }
 };
 
+// A number within the world's bounds, checked before it becomes a float.
+float worldNumber(const json& v, const char* what) {
+    if (!v.is_number()) throw CommandError(std::string(what) + " must be a number");
+    if (std::string why = checkWorldNumber(v.get<double>()); !why.empty()) throw CommandError(std::string(what) + ": " + why);
+    return v.get<float>();
+}
+
 // One command being answered: what was asked, the game it acts on and the reply it fills in.
 struct Request {
     const json& cmd;
@@ -61,7 +69,8 @@ struct Request {
         if (!v.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
         return v.get<double>();
     }
-    glm::vec2 point() const { return {static_cast<float>(number("x")), static_cast<float>(number("y"))}; }
+    // A point on the screen, in pixels; as far off the screen as the world is wide at most.
+    glm::vec2 point() const { return {worldNumber(need("x"), "\"x\""), worldNumber(need("y"), "\"y\"")}; }
     Object& object() const {
         std::string name = text("object");
         Object* o = world.FindAny(name);
@@ -114,10 +123,7 @@ json getObjectField(Object& o, const std::string& f) {
 glm::vec3 readVec3(const json& v) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3) throw CommandError("expected [x, y] or [x, y, z]");
     glm::vec3 out(0);
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) throw CommandError("expected numbers");
-        out[static_cast<int>(i)] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < v.size(); ++i) out[static_cast<int>(i)] = worldNumber(v[i], "each of x, y, z");
     return out;
 }
 
@@ -136,7 +142,7 @@ const json& needType(const json& v, bool (json::*is)() const noexcept, const cha
 void setObjectField(Object& o, const std::string& f, const json& v) {
     if (f == "position") o.setPosition(readPosition(v, o.position()));
     else if (f == "localPosition") o.setLocalPosition(readPosition(v, o.localPosition()));
-    else if (f == "rotation") o.setAngleZ(needType(v, &json::is_number, "rotation is degrees about z").get<float>());
+    else if (f == "rotation") o.setAngleZ(worldNumber(v, "rotation (degrees about z)"));
     else if (f == "localScale") o.setLocalScale(readVec3(v));
     else if (f == "active") o.SetActive(needType(v, &json::is_boolean, "active is true or false").get<bool>());
     else if (f == "name") o.setName(needType(v, &json::is_string, "name is a text").get<std::string>());
@@ -197,7 +203,11 @@ glm::vec2 tapPoint(Object& o) {
 
 // --- the commands, one function each ---------------------------------------------------------
 
-void axes(Request& r) { r.world.input().setAxesOverride({static_cast<float>(r.number("h")), static_cast<float>(r.number("v"))}); }
+// A stick never leans further than all the way.
+void axes(Request& r) {
+    auto lean = [&](const char* key) { return static_cast<float>(std::clamp(r.number(key), -1.0, 1.0)); };
+    r.world.input().setAxesOverride({lean("h"), lean("v")});
+}
 
 void call(Request& r) {
     Object& o = r.object();

@@ -2,6 +2,9 @@
 
 // Included by the .cpp files that describe components: turns member pointers into field and
 // operation descriptors. Heavy (nlohmann/json), so keep it out of headers.
+//
+// Every reader either throws FieldError before it changes the value or reads the value whole, so a
+// "set" that fails leaves the field as it was.
 
 #include "engine/core/AssetRefs.h"
 #include "engine/core/Color.h"
@@ -157,9 +160,11 @@ struct FieldTraits<TemplateRef> {
     static void read(TemplateRef& v, const json& j, LoadContext& c) {
         if (j.is_null()) { v = TemplateRef(); return; }
         if (!j.is_string()) throw FieldError{"expected a template name"};
-        v.name = j.get<std::string>();
-        v.asset = c.findTemplate(v.name);
-        if (!v.asset) throw FieldError{"no template named \"" + v.name + "\""};
+        std::string name = j.get<std::string>();
+        const TemplateAsset* asset = c.findTemplate(name);
+        if (!asset) throw FieldError{"no template named \"" + name + "\""};
+        v.name = std::move(name);
+        v.asset = asset;
     }
     static json write(const TemplateRef& v) { return v.asset ? json(v.name) : json(nullptr); }
 };
@@ -168,12 +173,18 @@ template <>
 struct FieldTraits<PrefabRef> {
     static constexpr const char* name = "template or object";
     static void read(PrefabRef& v, const json& j, LoadContext& c) {
-        v = PrefabRef();
-        if (j.is_null()) return;
-        if (j.is_object() && j.contains("template") && j.size() == 1) {
-            FieldTraits<TemplateRef>::read(v.templ, j["template"], c);
+        if (j.is_null()) {
+            v = PrefabRef();
+        } else if (j.is_object() && j.contains("template") && j.size() == 1) {
+            TemplateRef templ;
+            FieldTraits<TemplateRef>::read(templ, j["template"], c);
+            v = PrefabRef();
+            v.templ = std::move(templ);
         } else if (j.is_string()) {
-            c.deferObject(j.get<std::string>(), [&v](ObjRef r) { v.object = r; });
+            c.deferObject(j.get<std::string>(), [&v](ObjRef r) {
+                v = PrefabRef();
+                v.object = r;
+            });
         } else {
             throw FieldError{"expected {\"template\": name} or an object name"};
         }
@@ -190,8 +201,9 @@ struct FieldTraits<SpriteRef> {
     static void read(SpriteRef& v, const json& j, LoadContext& c) {
         if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = SpriteRef(); return; }
         if (!j.is_string()) throw FieldError{"expected a sprite name"};
-        v.name = j.get<std::string>();
-        if (!c.hasSprite(v.name)) throw FieldError{"no sprite named \"" + v.name + "\""};
+        std::string name = j.get<std::string>();
+        if (!c.hasSprite(name)) throw FieldError{"no sprite named \"" + name + "\""};
+        v.name = std::move(name);
     }
     static json write(const SpriteRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
 };
@@ -202,8 +214,9 @@ struct FieldTraits<SoundRef> {
     static void read(SoundRef& v, const json& j, LoadContext& c) {
         if (j.is_null()) { v = SoundRef(); return; }
         if (!j.is_string()) throw FieldError{"expected a sound name"};
-        v.name = j.get<std::string>();
-        if (!c.hasSound(v.name)) throw FieldError{"no sound named \"" + v.name + "\""};
+        std::string name = j.get<std::string>();
+        if (!c.hasSound(name)) throw FieldError{"no sound named \"" + name + "\""};
+        v.name = std::move(name);
     }
     static json write(const SoundRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
 };
@@ -225,17 +238,18 @@ struct FieldTraits<std::vector<T>> {
     static inline const char* name = nameStr.c_str();
     static void read(std::vector<T>& v, const json& j, LoadContext& c) {
         if (!j.is_array()) throw FieldError{"expected a list"};
-        // Object references are filled in later through pointers into the vector, so its size
-        // must be final before any element is read.
-        v.clear();
-        v.resize(j.size());
+        // Object references are filled in later through pointers to the elements, so the list's
+        // size is final before any element is read; the swap keeps those elements where they are.
+        // A loader forgets a failed field's pending references.
+        std::vector<T> read(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             try {
-                FieldTraits<T>::read(v[i], j[i], c);
+                FieldTraits<T>::read(read[i], j[i], c);
             } catch (FieldError& e) {
                 throw FieldError{"element " + std::to_string(i) + ": " + e.message};
             }
         }
+        v.swap(read);
     }
     static json write(const std::vector<T>& v) {
         json out = json::array();
@@ -288,6 +302,8 @@ using FieldCheck = std::string (*)(const V&);
 
 // Rules many numbers share.
 inline std::string checkNotNegative(const float& v) { return v < 0 ? "must not be negative" : ""; }
+// A count or an index.
+inline std::string checkNotNegative(const int& v) { return v < 0 ? "must not be negative" : ""; }
 inline std::string checkWorldFloat(const float& v) { return checkWorldNumber(v); }
 inline std::string checkWorldAmount(const float& v) {
     return v < 0 ? "must not be negative" : checkWorldNumber(v);

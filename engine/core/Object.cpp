@@ -58,6 +58,16 @@ Object* Object::findChild(std::string_view path) const {
     return const_cast<Object*>(cur == this ? nullptr : cur);
 }
 
+Object* Object::findDescendant(std::string_view name) const {
+    for (auto id : children_) {
+        Object* c = world_->resolve(id);
+        if (!c) continue;
+        if (c->name_ == name) return c;
+        if (Object* deeper = c->findDescendant(name)) return deeper;
+    }
+    return nullptr;
+}
+
 std::string Object::path() const {
     std::string p = name_;
     for (Object* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;

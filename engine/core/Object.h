@@ -44,6 +44,8 @@ public:
     Object* child(int index) const;
     // Direct child by name, or a path of names ("Body/Arm"); inactive children included.
     Object* findChild(std::string_view nameOrPath) const;
+    // The first descendant of that name, depth first in child order; inactive ones included.
+    Object* findDescendant(std::string_view name) const;
     // "Root/Child/Grandchild": the path from its root, as the automation protocol names it.
     std::string path() const;
     void setParent(Object* parent, bool keepWorldPose = true);

@@ -83,8 +83,12 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 
 void PhysicsWorld::addBody(Rigidbody2D* rb) { bodies_.push_back(rb); }
 void PhysicsWorld::removeBody(Rigidbody2D* rb) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end()); }
-void PhysicsWorld::addStaticCollider(Collider2D* c) { staticColliders_.push_back(c); }
+void PhysicsWorld::addStaticCollider(Collider2D* c) {
+    staticColliders_.push_back(c);
+    continuous_.staticsChanged();
+}
 void PhysicsWorld::removeStaticCollider(Collider2D* c) {
+    continuous_.staticsChanged();
     staticColliders_.erase(std::remove(staticColliders_.begin(), staticColliders_.end(), c), staticColliders_.end());
 }
 
@@ -102,6 +106,7 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::step(float dt) {
     syncTransforms();
+    continuous_.choose(*world_, bodies_, staticColliders_, dt);
     world_->Step(dt, velocityIterations, positionIterations);
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body();

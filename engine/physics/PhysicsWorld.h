@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/physics/ContinuousCollision.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -52,6 +53,9 @@ public:
     // system installs its sorting here; by default the smaller z wins.
     std::function<float(const Object&)> drawOrderOf;
 
+    // Which bodies swept continuously in the steps so far.
+    const ContinuousCollision& continuousCollision() const { return continuous_; }
+
     int velocityIterations = 8;
     int positionIterations = 3;
 
@@ -77,6 +81,7 @@ private:
     uint32_t masks_[32];
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> staticColliders_;
+    ContinuousCollision continuous_;
     std::vector<Contact> contacts_;
     std::vector<Contact> delivering_;
 };

@@ -39,6 +39,7 @@ void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
             [](Rigidbody2D& r, float g) { r.setGravityScale(g); }, checkWorldFloat)
         .field("fixedRotation", &Rigidbody2D::fixedRotation)
         .field("bullet", &Rigidbody2D::bullet)
+        .field("bulletWhenFast", &Rigidbody2D::bulletWhenFast)
         .property<glm::vec2>(
             "velocity", [](const Rigidbody2D& r) { return r.velocity(); },
             [](Rigidbody2D& r, glm::vec2 v) { r.setVelocity(v); })
@@ -108,7 +109,17 @@ b2MassData massOfColliders(b2Body& body, bool fixedRotation) {
 
 }  // namespace
 
+const ShapeExtent& Rigidbody2D::shapeExtent() {
+    if (!extentValid_ && body_) {
+        extent_ = measureShapes(*body_);
+        extentValid_ = true;
+    }
+    return extent_;
+}
+
 void Rigidbody2D::applyMass() {
+    // Colliders call this whenever they add or remove shapes.
+    extentValid_ = false;
     if (!body_ || bodyType != BodyType::Dynamic) return;
     b2MassData md = massOfColliders(*body_, fixedRotation);
     float m = std::max(safeAmount(mass), 0.0001f);
@@ -141,7 +152,11 @@ void Rigidbody2D::OnDisable() {
     if (body_) body_->SetEnabled(false);
 }
 
-void Rigidbody2D::OnDestroy() {
+void Rigidbody2D::OnDestroy() { releaseBody(); }
+
+Rigidbody2D::~Rigidbody2D() { releaseBody(); }
+
+void Rigidbody2D::releaseBody() {
     if (!body_) return;
     world().physics().removeBody(this);
     world().physics().b2().DestroyBody(body_);   // its fixtures and joints say goodbye first

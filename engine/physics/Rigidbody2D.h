@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/physics/ContinuousCollision.h"
 
 #include <glm/vec2.hpp>
 
@@ -26,7 +27,10 @@ public:
     float angularDrag = 0.05f;
     float gravityScale = 1;
     bool fixedRotation = false;
-    bool bullet = false;       // continuous collision against other moving bodies (fast weapons)
+    bool bullet = false;       // continuous collision against other moving bodies in every step
+    // Continuous collision against other moving bodies only in the steps in which it moves fast
+    // enough to pass through one (see ContinuousCollision): as safe as `bullet`, far cheaper.
+    bool bulletWhenFast = false;
 
     glm::vec2 velocity() const;
     void setVelocity(glm::vec2 v);   // takes effect at once
@@ -48,15 +52,23 @@ public:
     b2Body* ensureBody();
     // Box2D recomputes mass from densities whenever fixtures change; the set mass wins again.
     void applyMass();
+    // Its shapes' thickness and reach, measured again after they change.
+    const ShapeExtent& shapeExtent();
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // A joint can make the body of an object that was never active; such a component gets no
+    // OnDestroy, so the body goes when the component does.
+    ~Rigidbody2D() override;
 
 private:
+    void releaseBody();
     b2Body* body_ = nullptr;
     glm::vec2 pendingVelocity_{0};
+    ShapeExtent extent_;
+    bool extentValid_ = false;
 };
 
 }  // namespace tb

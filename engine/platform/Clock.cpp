@@ -15,6 +15,8 @@ namespace tb {
 namespace {
 
 constexpr int64_t kMsPerDay = 86'400'000;
+// Ten thousand years: any longer shift leaves the years a date can be written in.
+constexpr double kMaxShiftHours = 10'000.0 * 366 * 24;
 
 // Days since 1970-01-01 in the proleptic Gregorian calendar (Howard Hinnant's civil-date algorithms).
 int64_t daysFromCivil(int64_t y, int m, int d) {
@@ -159,8 +161,12 @@ bool Clock::applyOption(std::string_view value) {
             return false;
         double hours = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), hours);
-        if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(hours)) return false;
-        shiftHours(value.front() == '-' ? -hours : hours);
+        if (ec != std::errc() || end != digits.data() + digits.size() || !(hours <= kMaxShiftHours)) return false;
+        if (value.front() == '-') hours = -hours;
+        // A shift to before year 1 or past 9999 cannot be written as a date: surely a mistake.
+        DateTime after = addHours(now(), hours);
+        if (after.year < 1 || after.year > 9999) return false;
+        shiftHours(hours);
         return true;
     }
     if (auto at = parseIso(value)) {

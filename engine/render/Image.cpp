@@ -1,11 +1,15 @@
 #include "engine/render/Image.h"
 
+#include "engine/core/ReplaceFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace tb {
 
@@ -17,6 +21,87 @@ void ensurePngSupport() {
     // IMG_Init loads libpng on first use; calling it again is cheap and there is nothing to undo later.
     static const bool loaded = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     (void)loaded;
+}
+
+// SDL_image writes through an SDL_RWops without looking at what the writes return; it writes
+// here, into memory, and the file is written (and checked) separately.
+struct PngSink {
+    std::string bytes;
+    size_t at = 0;
+    bool failed = false;
+};
+
+PngSink& sinkOf(SDL_RWops* rw) { return *static_cast<PngSink*>(rw->hidden.unknown.data1); }
+
+Sint64 sinkSize(SDL_RWops* rw) { return static_cast<Sint64>(sinkOf(rw).bytes.size()); }
+
+Sint64 sinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    PngSink& s = sinkOf(rw);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.at) : static_cast<Sint64>(s.bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start of a PNG");
+    s.at = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(s.at);
+}
+
+size_t sinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t sinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    PngSink& s = sinkOf(rw);
+    if (size == 0 || count == 0) return 0;
+    if (count > SIZE_MAX / size) {
+        s.failed = true;
+        return 0;
+    }
+    const size_t n = size * count;
+    try {
+        if (s.bytes.size() < s.at + n) s.bytes.resize(s.at + n);
+    } catch (const std::bad_alloc&) {
+        s.failed = true;
+        return 0;
+    }
+    std::memcpy(s.bytes.data() + s.at, data, n);
+    s.at += n;
+    return count;
+}
+
+int sinkClose(SDL_RWops*) { return 0; }
+
+bool encodePng(const Image& image, std::string& png, std::string& error) {
+    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        error = "image is empty or its pixel buffer does not match its size";
+        return false;
+    }
+    ensurePngSupport();
+    // SDL only reads the pixels; the const_cast is the price of its C interface.
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    PngSink sink;
+    SDL_RWops* rw = SDL_AllocRW();
+    bool ok = rw != nullptr;
+    if (rw) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->size = sinkSize;
+        rw->seek = sinkSeek;
+        rw->read = sinkRead;
+        rw->write = sinkWrite;
+        rw->close = sinkClose;
+        rw->hidden.unknown.data1 = &sink;
+        ok = IMG_SavePNG_RW(surface, rw, 0) == 0;
+        if (!ok) error = IMG_GetError();
+        else if (sink.failed) error = "out of memory for the PNG";
+        ok = ok && !sink.failed;
+        SDL_FreeRW(rw);
+    } else {
+        error = SDL_GetError();
+    }
+    SDL_FreeSurface(surface);
+    if (ok) png = std::move(sink.bytes);
+    return ok;
 }
 
 }  // namespace
@@ -33,23 +118,11 @@ Color Image::colorAt(int x, int y) const {
 }
 
 bool writePng(const Image& image, const std::string& path, std::string* error) {
-    if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        if (error) *error = "image is empty or its pixel buffer does not match its size";
-        return false;
-    }
-    ensurePngSupport();
-    // SDL only reads the pixels; the const_cast is the price of its C interface.
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
-                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        if (error) *error = SDL_GetError();
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok && error) *error = IMG_GetError();
-    SDL_FreeSurface(surface);
-    return ok;
+    std::string ignored;
+    std::string& why = error ? *error : ignored;
+    std::string png;
+    if (!encodePng(image, png, why)) return false;
+    return replaceFile(path, png, why);
 }
 
 namespace {

@@ -31,6 +31,7 @@ struct Image {
 // header and checked before anything is decoded.
 inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
 
+// Whole or not at all, and only over a regular file (see replaceFile); false (and *error) otherwise.
 bool writePng(const Image& image, const std::string& path, std::string* error = nullptr);
 // A PNG file converted to RGBA; nullopt (and *error) when the file cannot be read, is not a PNG, or has
 // more than kMaxImagePixels.

@@ -144,6 +144,8 @@ void RenderSystem::draw(World& world) {
     for (auto& it : items) it.r->draw(ctx);
     std::stable_sort(ui.begin(), ui.end(), [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
     for (auto& [u, o] : ui) u->drawUi(ctx);
+    device_.setClipRect(std::nullopt);
+    overlay_.draw(ctx);
     device_.endFrame();
 }
 

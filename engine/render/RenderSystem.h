@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/render/FrameTimeOverlay.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -58,12 +59,15 @@ public:
     // Drawing order key for picking: higher is drawn later (on top).
     float drawOrderOf(const Object& o) const;
     uint64_t framesDrawn() const { return frames_; }
+    // Drawn over everything while it is visible.
+    FrameTimeOverlay& frameTimeOverlay() { return overlay_; }
 
 private:
     RenderDevice& device_;
     SpriteLibrary& sprites_;
     TextCache& text_;
     uint64_t frames_ = 0;
+    FrameTimeOverlay overlay_;
 };
 
 }  // namespace tb

@@ -43,6 +43,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    if (cache_) SDL_DestroyTexture(cache_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
@@ -69,8 +70,10 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
     SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     const TextureId id = nextId_++;
-    textures_[id] = Texture{texture, PixelSize{image.width, image.height}};
+    textures_[id] = Texture{texture, PixelSize{image.width, image.height}, opaque};
     return id;
 }
 
@@ -114,51 +117,139 @@ void SdlRenderDevice::beginFrame(Color clear) {
     if (window_) refreshWindowTarget();
     inFrame_ = true;
     frameFinished_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, toByte(clear.r), toByte(clear.g), toByte(clear.b), toByte(clear.a));
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    frameCommands_.reset();
+    frameCommands_.addClear(clear);
 }
 
 void SdlRenderDevice::drawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0) return;
-    SDL_Texture* sdlTexture = nullptr;
-    if (texture != 0) {
-        auto it = textures_.find(texture);
-        if (it == textures_.end()) {
-            spdlog::debug("render: drawTriangles with unknown texture {}", texture);
+    if (texture != 0 && textures_.find(texture) == textures_.end()) {
+        spdlog::debug("render: drawTriangles with unknown texture {}", texture);
+        return;
+    }
+    frameCommands_.addTriangles(texture, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderDevice::setClipRect(std::optional<PixelRect> rect) { frameCommands_.addClip(rect); }
+
+SDL_Texture* SdlRenderDevice::target() const { return useFrameTexture_ ? frame_ : nullptr; }
+
+void SdlRenderDevice::execute(const FrameCommands::Command& c) {
+    using Kind = FrameCommands::Command::Kind;
+    if (c.kind == Kind::Clear) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, toByte(c.clear.r), toByte(c.clear.g), toByte(c.clear.b), toByte(c.clear.a));
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (c.kind == Kind::Clip) {
+        if (!c.clip) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
             return;
         }
-        sdlTexture = it->second.texture;
+        const SDL_Rect r{c.clip->x, c.clip->y, std::max(c.clip->w, 0), std::max(c.clip->h, 0)};
+        SDL_RenderSetClipRect(renderer_, &r);
+        return;
     }
-    colors_.resize(static_cast<size_t>(vertexCount));
-    for (int i = 0; i < vertexCount; ++i) {
-        const Color& c = vertices[i].color;
-        colors_[i] = SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+    SDL_Texture* sdlTexture = nullptr;
+    bool opaque = true;
+    if (c.texture != 0) {
+        auto it = textures_.find(c.texture);
+        if (it == textures_.end()) return;   // destroyed since it was drawn
+        sdlTexture = it->second.texture;
+        opaque = it->second.opaque;
+    }
+    const Vertex* vertices = frameCommands_.vertices(c);
+    colors_.resize(static_cast<size_t>(c.vertexCount));
+    for (int i = 0; i < c.vertexCount; ++i) {
+        const Color& col = vertices[i].color;
+        colors_[i] = SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
+        opaque = opaque && colors_[i].a == 255;
+    }
+    // Blending a source of alpha 255 leaves exactly the source: skipping it changes no pixel.
+    if (opaque) {
+        if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     }
     static_assert(offsetof(Vertex, y) == offsetof(Vertex, x) + sizeof(float));
     static_assert(offsetof(Vertex, v) == offsetof(Vertex, u) + sizeof(float));
-    const bool indexed = indices && indexCount > 0;
+    const int* indices = frameCommands_.indices(c);
     if (SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices[0].x, sizeof(Vertex), colors_.data(),
-                              sizeof(SDL_Color), &vertices[0].u, sizeof(Vertex), vertexCount,
-                              indexed ? indices : nullptr, indexed ? indexCount : 0, sizeof(int)) != 0) {
+                              sizeof(SDL_Color), &vertices[0].u, sizeof(Vertex), c.vertexCount, indices,
+                              indices ? c.indexCount : 0, sizeof(int)) != 0) {
         spdlog::debug("render: SDL_RenderGeometryRaw failed: {}", SDL_GetError());
+    }
+    if (opaque) {
+        if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 }
 
-void SdlRenderDevice::setClipRect(std::optional<PixelRect> rect) {
-    if (!rect) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+void SdlRenderDevice::replay(size_t from, size_t to) {
+    if (from > 0) {
+        const std::optional<PixelRect> clip = frameCommands_.clipAfter(from);
+        FrameCommands::Command c;
+        c.kind = FrameCommands::Command::Kind::Clip;
+        c.clip = clip;
+        execute(c);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    const SDL_Rect r{rect->x, rect->y, std::max(rect->w, 0), std::max(rect->h, 0)};
-    SDL_RenderSetClipRect(renderer_, &r);
+    for (size_t i = from; i < to; ++i) execute(frameCommands_[i]);
+}
+
+// Draws the frame's first `count` commands into the cache texture, then copies it to the frame.
+bool SdlRenderDevice::rebuildCache(size_t count) {
+    if (!cache_ || cacheWidth_ != width_ || cacheHeight_ != height_) {
+        if (cache_) SDL_DestroyTexture(cache_);
+        // The frame's own format, so blending into the cache gives the frame's own pixels.
+        Uint32 format = surface_ ? surface_->format->format : SDL_PIXELFORMAT_ARGB8888;
+        cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        cacheCount_ = 0;
+        if (!cache_) {
+            spdlog::debug("render: no layer cache texture: {}", SDL_GetError());
+            layerCacheOn_ = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        cacheWidth_ = width_;
+        cacheHeight_ = height_;
+    }
+    if (SDL_SetRenderTarget(renderer_, cache_) != 0) {
+        layerCacheOn_ = false;
+        SDL_SetRenderTarget(renderer_, target());
+        return false;
+    }
+    replay(0, count);
+    SDL_SetRenderTarget(renderer_, target());
+    cacheCount_ = count;
+    cacheHash_ = frameCommands_[count - 1].hash;
+    return true;
 }
 
 void SdlRenderDevice::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
+    // The part shared with the last frame, cached once it held for two frames running.
+    const size_t n = frameCommands_.size();
+    const size_t shared = FrameCommands::commonPrefix(frameCommands_, lastCommands_);
+    constexpr size_t kWorthCaching = 2;   // the clear and at least one layer
+    bool cached = layerCacheOn_ && cacheCount_ > 0 && cacheCount_ <= n && cacheWidth_ == width_ &&
+                  cacheHeight_ == height_ && frameCommands_[cacheCount_ - 1].hash == cacheHash_;
+    const bool stable = shared >= kWorthCaching && lastShared_ >= shared;
+    if (layerCacheOn_ && stable && (!cached || shared > cacheCount_)) cached = rebuildCache(shared);
+    usedCached_ = cached ? cacheCount_ : 0;
+    if (cached) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+        replay(cacheCount_, n);
+    } else {
+        replay(0, n);
+    }
+    lastShared_ = shared;
+    std::swap(frameCommands_, lastCommands_);
+
     if (!window_) {
         SDL_RenderFlush(renderer_);
         frameFinished_ = true;

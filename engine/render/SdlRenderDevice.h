@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameCommands.h"
 #include "engine/render/RenderDevice.h"
 
 struct SDL_Renderer;
@@ -15,6 +16,13 @@ namespace tb {
 // Both the window and the offscreen device: SDL_Renderer does the drawing either way, they differ
 // only in where the output lives. A window device draws each frame into a target texture first, so
 // the finished frame can still be read after it was presented (the back buffer is undefined by then).
+//
+// A frame is drawn at endFrame, from the commands it was given. Whatever leading part of them
+// stayed the same over the last frames (a menu's panels and labels, an arena's floor and walls
+// under a still camera) is drawn once into a texture of its own; later frames copy that texture,
+// without blending, and draw only the rest. The pixels are the same as drawing it all again.
+// Whatever covers what lies below it entirely (an opaque texture, or none, under opaque vertex
+// colours) is drawn without blending too: the same pixels, for less work.
 class SdlRenderDevice final : public RenderDevice {
 public:
     // Takes ownership of renderer and surface. window is null for an offscreen device; surface is null
@@ -37,13 +45,23 @@ public:
     bool readPixels(Image& out) override;
     std::string backendName() const override { return backendName_; }
 
+    // On by default; off, every frame is drawn in full (for comparing the two).
+    void setLayerCache(bool on) { layerCacheOn_ = on; }
+    // How many of the last frame's commands came from the cached texture.
+    size_t cachedCommands() const { return usedCached_; }
+
 private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         PixelSize size;
+        bool opaque = false;   // every pixel's alpha is 255
     };
 
     void refreshWindowTarget();
+    SDL_Texture* target() const;   // where the frame is drawn: the frame texture or the surface (null)
+    void execute(const FrameCommands::Command& c);
+    void replay(size_t from, size_t to);
+    bool rebuildCache(size_t count);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -58,6 +76,15 @@ private:
     std::unordered_map<TextureId, Texture> textures_;
     TextureId nextId_ = 1;
     std::vector<SDL_Color> colors_;  // scratch: Vertex colours converted to bytes for SDL
+
+    FrameCommands frameCommands_, lastCommands_;
+    bool layerCacheOn_ = true;
+    size_t lastShared_ = 0;          // commands the last frame shared with the one before it
+    SDL_Texture* cache_ = nullptr;   // the first cacheCount_ commands of a recent frame, drawn
+    int cacheWidth_ = 0, cacheHeight_ = 0;
+    size_t cacheCount_ = 0;
+    uint64_t cacheHash_ = 0;
+    size_t usedCached_ = 0;
 };
 
 }  // namespace tb

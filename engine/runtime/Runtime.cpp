@@ -17,6 +17,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace tb {
@@ -45,6 +46,7 @@ Runtime::Runtime(const RuntimeOptions& o) : options_(o) {
     sprites_ = std::make_unique<SpriteLibrary>(*device_, content_->dir("sprites"));
     text_ = std::make_unique<TextCache>(*device_, content_->dir("fonts"));
     render_ = std::make_unique<RenderSystem>(*device_, *sprites_, *text_);
+    render_->frameTimeOverlay().visible = o.showFrameTime;
 
     if (o.realAudio) {
         std::string error;
@@ -75,8 +77,16 @@ Runtime::~Runtime() {
 }
 
 void Runtime::frame(float dt) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const double startMs = Ms(std::chrono::steady_clock::now().time_since_epoch()).count();
     world_->RunFrame(dt);
     audio_->update(dt);
+    FrameTimeOverlay& overlay = render_->frameTimeOverlay();
+    // The press is this frame's; the overlay shows from the next one.
+    if (input_->keyPressed("f3")) overlay.visible = !overlay.visible;
+    const double endMs = Ms(std::chrono::steady_clock::now().time_since_epoch()).count();
+    overlay.record(lastFrameStartMs_ < 0 ? 0 : startMs - lastFrameStartMs_, endMs - startMs);
+    lastFrameStartMs_ = startMs;
 }
 
 bool Runtime::screenshot(const std::string& path, std::string& error) {
@@ -89,6 +99,7 @@ bool Runtime::screenshot(const std::string& path, std::string& error) {
     SpriteLibrary sprites(*device, content_->dir("sprites"));
     TextCache text(*device, content_->dir("fonts"));
     RenderSystem rs(*device, sprites, text);
+    rs.frameTimeOverlay() = render_->frameTimeOverlay();
     RenderSystem* saved = world_->services().render;
     world_->services().render = &rs;
     rs.draw(*world_);

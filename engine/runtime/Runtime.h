@@ -35,6 +35,7 @@ struct RuntimeOptions {
     bool softwareRenderer = false;
     bool realAudio = false;          // the SDL mixer, else the null device
     bool draw = true;                // false: frames skip drawing (simulations); screenshots still draw
+    bool showFrameTime = false;      // the frame-time overlay from the start (F3 switches it)
 };
 
 // Everything one running game needs, put together: content, profile, clock, random, input,
@@ -78,6 +79,7 @@ private:
     std::unique_ptr<AudioDevice> audioDevice_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<World> world_;
+    double lastFrameStartMs_ = -1;
 };
 
 }  // namespace tb

@@ -22,13 +22,17 @@ struct FieldTraits<ButtonAction> {
         if (!j.is_object() || !j.contains("component") || !j.contains("method") || !j["component"].is_string() ||
             !j["method"].is_string())
             throw FieldError{"a click action is {\"target\": object, \"component\": type, \"method\": name, \"arg\": value}"};
-        a.component = j["component"].get<std::string>();
-        a.method = j["method"].get<std::string>();
-        const ComponentType* t = TypeRegistry::global().find(a.component);
-        if (!t) throw FieldError{"unknown component \"" + a.component + "\""};
-        if (!t->method(a.method)) throw FieldError{a.component + " has no operation \"" + a.method + "\""};
-        a.arg = j.contains("arg") ? jsonToValue(j["arg"]) : Value{};
+        std::string component = j["component"].get<std::string>();
+        std::string method = j["method"].get<std::string>();
+        const ComponentType* t = TypeRegistry::global().find(component);
+        if (!t) throw FieldError{"unknown component \"" + component + "\""};
+        if (!t->method(method)) throw FieldError{component + " has no operation \"" + method + "\""};
+        Value arg = j.contains("arg") ? jsonToValue(j["arg"]) : Value{};
+        // Last, as it may fail: the action changes only once everything else is known to be good.
         if (j.contains("target")) FieldTraits<ObjRef>::read(a.target, j["target"], c);
+        a.component = std::move(component);
+        a.method = std::move(method);
+        a.arg = std::move(arg);
     }
     static json write(const ButtonAction& a) {
         json j{{"target", FieldTraits<ObjRef>::write(a.target)}, {"component", a.component}, {"method", a.method}};

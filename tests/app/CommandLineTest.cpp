@@ -1,6 +1,7 @@
 // The executable as a user meets it: usage errors, the content check and a headless run.
 
 #include "tests/support/RunGame.h"
+#include "tests/support/TestContent.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ TEST(CommandLine, UnknownOptionsAndValuesAreUsageErrors) {
     } cases[] = {{"--no-such-option", 2},
                  {"--frames lots", 2},
                  {"--clock tomorrow", 2},
+                 {"--clock +1e300", 2},
+                 {"--clock -1e300", 2},
+                 {"--clock +100000000", 2},
                  {"--log loud", 2},
                  {"--help", 0},
                  {"profile", 2},
@@ -50,6 +54,28 @@ TEST(CommandLine, UnknownSceneIsRefusedClearly) {
     RunResult r = run("--headless --memory-profile --scene ../../etc/passwd --frames 1");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("no scene"), std::string::npos) << r.out;
+}
+
+// In a window, nothing after "quit" runs, not even the rest of the batch it came in.
+TEST(CommandLine, NothingRunsAfterQuitInAWindow) {
+    tb::test::TempDir dir;
+    const std::string profile = dir.file("profile.db");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    RunResult r = tb::test::runGame("--control --scene EngineDemo --profile " + profile +
+                                        " <<'EOF'\n"
+                                        "{\"cmd\":\"quit\"}\n"
+                                        "{\"cmd\":\"pref\",\"key\":\"afterQuit\",\"int\":1}\n"
+                                        "{\"cmd\":\"state\"}\n"
+                                        "EOF",
+                                    false);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "{\"ok\":true}\n");
+    RunResult after = tb::test::runGame("--headless --control --profile " + profile +
+                                            " <<'EOF'\n{\"cmd\":\"pref\",\"key\":\"afterQuit\"}\nEOF",
+                                        false);
+    EXPECT_NE(after.out.find("\"type\":\"missing\""), std::string::npos) << after.out;
 }
 
 // --dev switches developer mode on for the run only: the menu shows the tester's button, and the

@@ -46,6 +46,19 @@ TEST(FightCountdown, CountsDownInScaledTimeAndStartsTheFightOnTheLastWord) {
     EXPECT_EQ(countdown.GetComponent<FightCountdown>(), nullptr) << "and its job is done";
 }
 
+// The words may be replaced while the count runs (the automation protocol can): even with none
+// left, the count ends in the fight.
+TEST(FightCountdown, WordsTakenAwayMidwayStillEndInTheFight) {
+    BattleWorld b;
+    b.start({.countdown = true});
+    Object& countdown = b.find("FightCountdown");
+    b.frames(30);
+    countdown.GetComponent<FightCountdown>()->words.clear();
+    b.frames(60);
+    EXPECT_EQ(countdown.GetComponent<TextMesh>()->text, "FIGHT!");
+    EXPECT_TRUE(b.control().startFight);
+}
+
 }  // namespace
 
 namespace {

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
 
 #include <stdexcept>
 
@@ -193,15 +191,6 @@ int WeaponArena::numbers() {
         if (o->name() == "dmgText(Clone)" && !o->destroying()) ++n;
     return n;
 }
-
-LogCapture::LogCapture() : previous_(spdlog::default_logger()) {
-    auto logger =
-        std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(out_));
-    logger->set_level(spdlog::level::debug);
-    spdlog::set_default_logger(logger);
-}
-
-LogCapture::~LogCapture() { spdlog::set_default_logger(previous_); }
 
 void expectStats(const WeaponStats& got, const WeaponStats& want) {
     EXPECT_FLOAT_EQ(got.damage, want.damage);

@@ -16,13 +16,12 @@
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
 #include "profile/WeaponStats.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestContent.h"
 
 #include <glm/vec2.hpp>
-#include <spdlog/logger.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace tb {
@@ -77,18 +76,5 @@ private:
 
 // Every statistic of `got` equals `want`'s, to a few units in the last place.
 void expectStats(const WeaponStats& got, const WeaponStats& want);
-
-// Collects everything the game logs, down to debug lines, while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::string text() const { return out_.str(); }
-    bool has(const std::string& piece) const { return text().find(piece) != std::string::npos; }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
 
 }  // namespace tb::test

@@ -25,7 +25,9 @@ const std::map<std::string, std::vector<const char*>> kWayTo = {
     {"infoScreen", {"b_info"}},          {"400.Ruletka", {"b_spinMenu"}},       {"achievementsScreen", {"b_achievements"}},
     {"chestsTab", {"b_chests"}},         {"resourcesTab", {"b_resources"}},     {"otherTab", {"b_other"}},
     {"100.Character", {"b_character"}},  {"200.Craft", {"b_craft"}},           {"300.Skin", {"b_skin"}},
-    {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}}};
+    {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}},
+    // The details panel shows once a weapon is touched: the first record's tile.
+    {"itemsCharacteristics", {"1"}}};
 
 // Buttons that wait hidden until something else is touched.
 const std::map<std::string, const char*> kShownBy = {
@@ -63,8 +65,11 @@ TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
 // collider found there, and pressing it does not break the game.
 TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     MenuSession s;
-    // A tester's profile: developer mode shows the tester-only buttons as well.
+    // A tester's profile: developer mode shows the tester-only buttons as well, and the gems to
+    // pay for a new skill keep that button switched on.
     s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", 1}});
+    s.openMenu();
+    s.ok({{"cmd", "pref"}, {"key", "gem"}, {"int", 100000}});
     s.openMenu();
     std::vector<std::string> paths;
     for (Object* o : s.world().sceneOrder())

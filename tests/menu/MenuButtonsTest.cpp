@@ -32,6 +32,7 @@ struct Row {
     const char* button;
     std::function<void(MenuWorld&)> before;  // after the first frame, before the tap
     std::function<void(MenuWorld&)> check;
+    bool catalogue = false;  // the row needs the weapon catalogue (MenuOptions::catalogue)
 };
 
 TEST(MenuButtons, EveryButtonDoesWhatItsRowSays) {
@@ -110,8 +111,9 @@ TEST(MenuButtons, EveryButtonDoesWhatItsRowSays) {
              EXPECT_LE(entry, 24);
              EXPECT_EQ(m.prefs().getString("weapon"), "3") << "a new weapon is not equipped";
              EXPECT_EQ(m.find("redMarkerItems").localPosition(), glm::vec3(2.71f, 2.16f, 0));
-             EXPECT_TRUE(got("UpdateItemsView"));
-         }},
+             EXPECT_TRUE(m.exists("itemsView/5")) << "its tile is in the grid";
+         },
+         true},
         {"b_delete",
          [](MenuWorld& m) {
              m.find("tile7").setName("4");
@@ -197,7 +199,7 @@ TEST(MenuButtons, EveryButtonDoesWhatItsRowSays) {
         MenuWorld m;
         m.returning({"1", "3;4", 4, "3", 500, 100});
         PrefStore& p = m.prefs();
-        m.start();
+        m.start({.catalogue = row.catalogue});
         m.frames(1);
         if (row.before) row.before(m);
         MenuWorld::received().clear();

@@ -22,15 +22,13 @@ public:
             .method("SetUpgradePanel", &MenuTestReceiver::SetUpgradePanel)
             .method("RandomSkill", &MenuTestReceiver::RandomSkill)
             .method("UpdateSkillsInfo", &MenuTestReceiver::UpdateSkillsInfo)
-            .method("ButtonPress", &MenuTestReceiver::ButtonPress)
-            .method("UpdateItemsView", &MenuTestReceiver::UpdateItemsView);
+            .method("ButtonPress", &MenuTestReceiver::ButtonPress);
     }
     void SetSelected(std::string s) { MenuWorld::received().push_back("SetSelected:" + s); }
     void SetUpgradePanel(std::string s) { MenuWorld::received().push_back("SetUpgradePanel:" + s); }
     void RandomSkill() { MenuWorld::received().push_back("RandomSkill"); }
     void UpdateSkillsInfo() { MenuWorld::received().push_back("UpdateSkillsInfo"); }
     void ButtonPress() { MenuWorld::received().push_back("ButtonPress:" + gameObject().name()); }
-    void UpdateItemsView() { MenuWorld::received().push_back("UpdateItemsView"); }
 };
 
 const char* kButtons[] = {
@@ -55,7 +53,28 @@ json named(const std::string& name, json extra = json::object()) {
 
 json receiver() { return json::array({{{"type", "MenuTestReceiver"}}}); }
 
-json scene() {
+// The catalogue: entry i is "catalogue/W<i>", damage 10 + i, critical chance 5, disarm 3, stun 1,
+// life steal 2, fire 4, mass 0.6 and drag 0.003, with the picture every entry has. Scene objects
+// under an inactive root, so a fixture writes no file per weapon.
+json weaponObject(int i) {
+    std::string name = "W";
+    name += std::to_string(i);  // not "W" + ..., on which g++ 12 warns falsely
+    json picture = {{"name", "weap2"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", "t/blade"}}}}};
+    return {{"name", name},
+            {"components",
+             {{{"type", "WeaponMain"},
+               {"weaponName", name},
+               {"damage", 10 + i},
+               {"chanceCrit", 5},
+               {"chanceDisarm", 3},
+               {"stunCoeficient", 1},
+               {"lifeSteal", 2},
+               {"fireDamage", 4}},
+              {{"type", "Rigidbody2D"}, {"mass", 0.6}, {"linearDrag", 0.003}}}},
+            {"children", {picture}}};
+}
+
+json scene(bool catalogue) {
     // Every button sits on the menu object, so it stays in view whichever screen is shown.
     json children = json::array();
     children.push_back({{"name", "Main Camera"}, {"position", {0, 0, -10}},
@@ -75,15 +94,34 @@ json scene() {
                         {"components", {{{"type", "BoxCollider2D"}, {"size", {1, 1}}}}}});
     json objects = json::array();
     objects.push_back({{"name", "Menu"},
-                       {"components", {{{"type", "Menu"}, {"upgradeWeaponPanel", "Upgrade"}}, {{"type", "AudioSource"}}}},
+                       {"components",
+                        {{{"type", "Menu"}, {"upgradeWeaponPanel", "Upgrade"}, {"itemPrefab", "Tile"}}, {{"type", "AudioSource"}}}},
                        {"children", children}});
+    if (catalogue) {
+        json weapons = json::array(), prices = json::array(), entries = json::array();
+        for (int i = 0; i < MenuWorld::kCatalogue; ++i) {
+            entries.push_back(weaponObject(i));
+            weapons.push_back("catalogue/W" + std::to_string(i));
+            prices.push_back(i + 1);
+        }
+        objects.push_back({{"name", "catalogue"}, {"active", false}, {"children", entries}});
+        objects.push_back({{"name", "_WeaponCollector"},
+                           {"components", {{{"type", "WeaponCollector"}, {"Weapons", weapons}, {"weaponPrice", prices}}}}});
+    }
     for (const char* n : {"bg_buttonMain", "pickItem", "weapSelect", "multiplayerSelect", "itemButtonSelect",
                           "shopButtonSelect", "storyView", "ItemMenus", "ShopMenu", "0.weapon", "tutorial_Hand",
                           "WeekReward", "RateItPanel", "Notifications", "400.Ruletka", "s_skillUpgrade",
                           "DailyReward(Clone)"})
         objects.push_back(named(n));
-    objects.push_back(named("itemsView", {{"components", receiver()}, {"children", {named("empty"), named("3"), named("4")}}}));
-    objects.push_back(named("itemsCharacteristics", {{"components", receiver()}}));
+    // Out of the camera's view, so its tiles are never in the way of a tap on a button.
+    objects.push_back(named("itemsView", {{"position", {40, 0}}, {"children", {named("empty"), named("3"), named("4")}}}));
+    json details = json::array();
+    for (const char* t : {"t_weapName", "t_weaponLevel", "t_dmg", "t_crit", "t_stun", "t_disarm", "t_fly", "t_weight",
+                          "t_fireDmg", "t_lifeSteal"})
+        details.push_back(named(t, {{"components", {{{"type", "TextMesh"}}}}}));
+    objects.push_back(named("itemsCharacteristics", {{"components", {{{"type", "MenuTestReceiver"}}, {{"type", "itemSelected"}}}},
+                                                     {"children", details}}));
+    objects.push_back(named("helpLegend"));
     objects.push_back(named("100.Character", {{"components", receiver()}}));
     objects.push_back(named("markers", {{"children", {named("redMarkerItems"), named("redMarkerAchi")}}}));
     for (const char* t : {"t_gold", "t_gem", "t_rankPlace", "t_wins", "t_lose", "t_survDeath", "t_numChapter"})
@@ -120,10 +158,15 @@ World& MenuWorld::start(const MenuOptions& options) {
             scenes.push_back(std::to_string(n) + suffix);
     for (const std::string& s : scenes)
         tw.write("scenes/" + s + ".json", json{{"scene", s}, {"objects", json::array()}}.dump());
+    tw.write("sprites/t/blade.json",
+             R"({"size": [4, 8], "pixelsPerUnit": 4, "shapes": [{"type": "rect", "x": 0, "y": 0, "w": 4, "h": 8, "fill": "#ccc"}]})");
+    tw.write("templates/Tile.json",
+             R"({"template": "Tile", "object": {"name": "tile", "tag": "Item", "components": [{"type": "BoxCollider2D"},
+                 {"type": "SpriteRenderer"}], "children": [{"name": "tint", "components": [{"type": "SpriteRenderer"}]}]}})");
     tw.write("templates/Upgrade.json",
              R"({"template": "Upgrade", "object": {"name": "Upgrade", "components": [{"type": "MenuTestReceiver"}]}})");
     if (!options.codes.empty()) tw.write("settings/codes.json", options.codes);
-    tw.write("scenes/Menu.json", scene().dump(1));
+    tw.write("scenes/Menu.json", scene(options.catalogue).dump(1));
     World& w = tw.start();
     // A broken codes file is what some tests are about; anything else is a broken fixture.
     for (const ContentProblem& p : tw.problems)

@@ -1,8 +1,9 @@
 #pragma once
 
 // A small menu scene over a content folder of its own: "Menu" with its camera and every button of
-// the dispatch table laid out in one view, the objects the menu looks up by name, a receiver that
-// writes down the messages the menu sends, and empty scenes for every name the menu may load. The
+// the dispatch table laid out in one view, the objects the menu looks up by name, an inventory tile,
+// the weapon details panel and (when asked for) a weapon catalogue, a receiver that writes down the messages the menu sends, and empty scenes
+// for every name the menu may load. The
 // profile lives in memory; the clock stands still; the random generator is seeded.
 
 #include "engine/audio/AudioSystem.h"
@@ -36,11 +37,15 @@ struct ReturningPlayer {
 struct MenuOptions {
     // The text of content/settings/codes.json; empty writes no file at all.
     std::string codes = defaultCodes();
+    // A weapon catalogue of MenuWorld::kCatalogue entries, for the inventory's tiles and details.
+    bool catalogue = false;
     static std::string defaultCodes();
 };
 
 class MenuWorld {
 public:
+    // The weapon catalogue's length: the menu's test weapons come from entries 10 to 24.
+    static constexpr int kCatalogue = 25;
     explicit MenuWorld(uint64_t seed = 11);
     // Writes the content and loads the scene "Menu" (creation callbacks run, the first frame not yet).
     World& start(const MenuOptions& options = {});

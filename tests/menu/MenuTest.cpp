@@ -196,7 +196,8 @@ TEST(MenuFirstFrame, MarkersStatisticsAndTheArenaMode) {
         EXPECT_FLOAT_EQ(m.find("b_equip").position().x, -7.5f - 10000) << "moved out of view";
         auto& got = MenuWorld::received();
         EXPECT_NE(std::find(got.begin(), got.end(), "SetSelected:"), got.end());
-        EXPECT_NE(std::find(got.begin(), got.end(), "UpdateItemsView"), got.end());
+        EXPECT_FALSE(m.exists("itemsView/3")) << "the grid is rebuilt: the tiles the scene had are gone";
+        EXPECT_TRUE(m.exists("itemsView/empty"));
     }
 }
 

@@ -25,6 +25,9 @@ std::vector<std::string> setupProblems(int weapons, int skins, const json& setup
         list.push_back({{"template", "w/W" + std::to_string(i)}});
         prices.push_back(1);
     }
+    // Every skin's pictures are one real sprite: a list naming a missing one would not be read.
+    dir.write("sprites/x.json", R"({"size": [2, 2], "pixelsPerUnit": 1, "shapes": [
+        {"type": "rect", "x": 0, "y": 0, "w": 2, "h": 2, "fill": "#ffffff"}]})");
     json skin = {{"type", "SkinCollector"}};
     for (int i = 0; i < skins; ++i)
         for (const char* key : {"head", "body", "hand", "leg", "skinName"}) skin[key].push_back("x");

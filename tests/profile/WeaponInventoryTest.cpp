@@ -1,14 +1,12 @@
 #include "profile/WeaponInventory.h"
 
 #include "engine/prefs/PrefStore.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <sstream>
 
 using namespace tb;
+using tb::test::LogCapture;
 
 namespace {
 
@@ -25,21 +23,6 @@ struct Profile {
         if (!equipped.empty()) prefs->setString("weapon", equipped);
     }
     std::string items() const { return prefs->getString("items"); }
-};
-
-// Collects what the game logs while it lives, so a test can see the warning a fault gives.
-class LogCapture {
-public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::string text() const { return out_.str(); }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::logger> previous_;
 };
 
 TEST(WeaponInventory, DeleteTakesOneNumberOutOfTheList) {

@@ -156,6 +156,26 @@ TEST_F(Physics, UiLayerTouchesNothing) {
     EXPECT_EQ(tw.world->Find("Wall")->GetComponent<Probe>()->collisions, 1) << "the ball went through the panel";
 }
 
+// A joint may reach the body of an object that has never been active: that body is made early,
+// and it goes with its object all the same (it was once left in the physics, freed).
+TEST(PhysicsBodies, ABodyMadeForAJointBeforeItsObjectWokeGoesWithIt) {
+    test::TestWorld tw;
+    tw.write("scenes/P.json", R"({"scene": "P", "objects": [
+      {"name": "Sleeper", "active": false, "components": [{"type": "Rigidbody2D"}]},
+      {"name": "Hanger", "position": [1, 0], "components": [
+         {"type": "Rigidbody2D"}, {"type": "HingeJoint2D", "connectedBody": "Sleeper"}]}
+    ]})");
+    tw.start();
+    ASSERT_TRUE(tw.problems.empty()) << tw.problems[0].toString();
+    ASSERT_TRUE(tw.world->LoadSceneNow("P"));
+    tw.frames(1);
+    const int bodies = tw.world->physics().b2().GetBodyCount();
+    tw.world->Destroy(tw.world->FindAny("Sleeper"));
+    tw.frames(2);
+    EXPECT_EQ(tw.world->physics().b2().GetBodyCount(), bodies - 1);
+    EXPECT_FALSE(tw.world->Find("Hanger")->GetComponent<HingeJoint2D>()->connectedBody);
+}
+
 // A collider whose object (or an ancestor) gets a new parent joins the body it now has, and never touches
 // the body it left, which may be destroyed at any time after.
 TEST(ColliderParent, JoinsTheBodyOfItsNewParent) {

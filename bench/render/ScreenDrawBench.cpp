@@ -1,0 +1,131 @@
+// Whole frames at 1280 by 720 through SDL's software rasteriser (the offscreen device, the same
+// renderer as a window with --software), one core: every screen of the main menu and the
+// heaviest battle we have, a five-fighter arena in full swing. Each three ways: through the
+// software device as the game draws (its unchanged layers kept in a texture), through the same
+// device drawing every frame in full (as before the layer cache, the anchor), and to the null
+// device: the cost of the frame without its pixels.
+//
+// Figures (same machine, load 20 to 32, one core, median of 3 runs, processor time per frame):
+//   menu screens, software: 0.29-0.32 ms; drawn in full: 31-51 ms; null device: 0.05 ms. The
+//     first frame on a new screen is drawn in full: 30-40 ms.
+//   battle (5multiplayer5, a still camera), software: 5.6 ms; drawn in full: 7.0 ms; null: 0.15 ms.
+// Pictures: every screen and the battle are the same to the pixel as before (tools/pngdiff.py).
+//
+// TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare;
+// TB_BATTLE_SCENE=name draws another battle scene instead of the five-fighter arena.
+
+#include "bench/support/CopyWorld.h"
+#include "battle/Controll.h"
+#include "engine/content/ContentDb.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/runtime/Runtime.h"
+#include "game/GameComponents.h"
+#include "opponents/BOT.h"
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tb;
+
+namespace {
+
+enum Way { kNull = 0, kSoftware = 1, kSoftwareInFull = 2 };
+const char* wayName(int way) { return way == kNull ? "null device" : way == kSoftware ? "software" : "software, drawn in full"; }
+
+std::unique_ptr<Runtime> game(int way) {
+    const bool pixels = way != kNull;
+    registerGameComponents(TypeRegistry::global());
+    spdlog::set_level(spdlog::level::warn);
+    RuntimeOptions o;
+    o.contentDir = TB_SOURCE_CONTENT_DIR;
+    o.seed = 4;
+    o.video = pixels ? RuntimeOptions::Video::Offscreen : RuntimeOptions::Video::Null;
+    auto rt = std::make_unique<Runtime>(o);
+    if (way == kSoftwareInFull)
+        if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) device->setLayerCache(false);
+    return rt;
+}
+
+// The last frame the game drew, as it drew it, written where TB_SCREEN_SHOTS says.
+void keepPicture(Runtime& rt, const std::string& name) {
+    const char* dir = std::getenv("TB_SCREEN_SHOTS");
+    if (!dir) return;
+    Image picture;
+    std::string error;
+    if (!rt.render().device().readPixels(picture) || !writePng(picture, std::string(dir) + "/" + name + ".png", &error))
+        spdlog::warn("{}: no picture {}", name, error);
+}
+
+double frameMs(Runtime& rt) {
+    const double start = bench::threadCpuMs();
+    rt.frame(1.f / 60);
+    return bench::threadCpuMs() - start;
+}
+
+void timeFrames(benchmark::State& state, Runtime& rt) {
+    std::vector<double> ms;
+    for (auto _ : state) ms.push_back(frameMs(rt));
+    std::sort(ms.begin(), ms.end());
+    state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
+    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+// The menu's screens stand side by side; the menu object's x says which one is in view.
+struct MenuScreen {
+    const char* name;
+    float x;
+};
+const MenuScreen kScreens[] = {{"shop", -100}, {"story", 0}, {"arena", 100}, {"items", 200},
+                               {"info", 300},  {"wheel", 400}, {"achievements", 500}};
+
+void BM_MenuScreen(benchmark::State& state) {
+    const MenuScreen& s = kScreens[state.range(0)];
+    const int way = static_cast<int>(state.range(1));
+    auto rt = game(way);
+    World& w = rt->world();
+    w.LoadSceneNow("MainMenu");
+    for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    // The screens to either side are in view for a frame or two while the menu moves there.
+    if (Object* menu = w.Find("Menu")) menu->setPosition({s.x, 0, 0});
+    state.counters["first_ms"] = frameMs(*rt);
+    for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    timeFrames(state, *rt);
+    state.SetLabel(std::string(s.name) + ", " + wayName(way));
+    if (way == kSoftware) keepPicture(*rt, std::string("menu-") + s.name);
+}
+BENCHMARK(BM_MenuScreen)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {kSoftware, kSoftwareInFull, kNull}})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
+
+// A five-fighter arena after 8 s, the player's fighter on autoplay: weapons, ropes, health bars,
+// damage numbers, sparks and flames.
+void BM_BattleFrame(benchmark::State& state) {
+    const int way = static_cast<int>(state.range(0));
+    auto rt = game(way);
+    World& w = rt->world();
+    const char* scene = std::getenv("TB_BATTLE_SCENE");
+    w.LoadSceneNow(scene ? scene : "5multiplayer5");
+    Object* hero = w.Find("HERO/_BodyMain");
+    auto* bot = hero->AddComponent<BOT>();
+    bot->Difficult = 8;
+    bot->movePivot.templ = TemplateRef{"opponents/BotPivot", w.content()->findTemplate("opponents/BotPivot")};
+    for (int i = 0; i < 480; ++i) rt->frame(1.f / 60);
+    timeFrames(state, *rt);
+    state.SetLabel(wayName(way));
+    if (way == kSoftware) keepPicture(*rt, "battle");
+}
+BENCHMARK(BM_BattleFrame)->Arg(kSoftware)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
