@@ -10,6 +10,7 @@
 #include "battle/MainConfig.h"
 #include "battle/OnWeapon.h"
 #include "battle/Stats.h"
+#include "battle/ViewAnchor.h"
 #include "battle/WeaponMain.h"
 #include "battle/bodyPointFix.h"
 #include "battle/dmgTextEffect.h"
@@ -94,6 +95,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<MainConfig>("MainConfig");
     r.add<OnWeapon>("OnWeapon");
     r.add<Stats>("Stats");
+    r.add<ViewAnchor>("ViewAnchor");
     r.add<WeaponMain>("WeaponMain");
     r.add<bodyPointFix>("bodyPointFix");
     r.add<dmgTextEffect>("dmgTextEffect");
