@@ -64,6 +64,7 @@
 #include "results/NewWeaponBonus.h"
 #include "results/NewWeaponBonusScroll.h"
 #include "results/ResultScreenCheck.h"
+#include "results/SurvivalScore.h"
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
@@ -148,6 +149,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<GetResources>("GetResources");
     r.add<NewWeaponBonus>("NewWeaponBonus");
     r.add<NewWeaponBonusScroll>("NewWeaponBonusScroll");
+    r.add<SurvivalScore>("SurvivalScore");
     r.add<rewardRevive>("rewardRevive");
     r.add<rewardWeaponInGame>("rewardWeaponInGame");
     r.add<victoryMainPrefab>("victoryMainPrefab");
