@@ -16,6 +16,10 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 offset{0};
     glm::vec2 size{100, 40};
+    // Laid out in the widest 16:9 frame the screen holds, centred, instead of on the whole screen:
+    // on a narrower or wider screen the element stays where a camera that keeps a 16:9 view (the
+    // menu's) draws the world under it, at that view's scale.
+    bool inFrame = false;
 
     struct Rect {
         glm::vec2 min, size;
@@ -23,6 +27,8 @@ public:
         glm::vec2 center() const { return min + size * 0.5f; }
     };
     Rect screenRect(glm::vec2 screen, float uiScale) const;
+    // Screen pixels per reference pixel for this element: uiScale, or its frame's scale.
+    float scaleOn(glm::vec2 screen, float uiScale) const;
     Rect screenRect() const;   // with the current screen
 
 protected:
