@@ -29,6 +29,8 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_flag("--software", o.software, "Draw with the software renderer");
     app.add_flag("--show-fps", o.showFps, "Show frames per second and the frame's cost (F3 switches it)");
     app.add_flag("--dev", o.dev, "Developer mode for this run: the tester-only features, such as the menu's test weapon button");
+    app.add_option("--ads", o.ads, "What the ads answer, for tests: ready (every ad at once), none (no fill), fail (shows fail)")
+        ->check(CLI::IsMember({"ready", "none", "fail", "settings"}));
     app.add_option("--fps", o.fpsCap, "Frame cap when vsync is not available")->check(CLI::Range(10, 1000));
     app.add_option("--log", o.logLevel, "Log level")->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     CLI::Option* autoplay = app.add_flag("--autoplay{8}", o.autoplay, "The bot logic plays the player's fighter, at this difficulty (0..10, default 8)")

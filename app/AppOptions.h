@@ -28,6 +28,7 @@ struct AppOptions {
     std::string logLevel = "info";
     int autoplay = -1;             // the player's fighter driven by the bot logic of this difficulty; -1: off
     bool dev = false;              // developer mode for this run (never stored in the profile)
+    std::string ads;               // "ready", "none" or "fail": what the house-ad network answers; empty: its settings
     // The "simulate" subcommand: battles played headless, one JSON summary on stdout.
     bool simulate = false;
     int battles = 1;

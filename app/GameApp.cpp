@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "ads/HouseAdNetwork.h"
 #include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
@@ -118,7 +119,7 @@ int runHeadless(const AppOptions& o, const char* argv0) {
         }
     } else {
         int frames = o.frames >= 0 ? o.frames : (o.demo ? 240 : 600);
-        for (int i = 0; i < frames; ++i) rt.frame(kHeadlessFrame);
+        for (int i = 0; i < frames && !rt.world().quitRequested(); ++i) rt.frame(kHeadlessFrame);
     }
     std::string shot = o.screenshot;
     if (o.demo && shot.empty()) shot = "tetherblade-demo.png";
@@ -278,6 +279,7 @@ int runGame(const AppOptions& o, const char* argv0) {
     if (!o.profileCommand.empty()) return runProfileCommand(o);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
+    if (auto fill = HouseAdNetwork::parseFill(o.ads)) HouseAdNetwork::setFillMode(*fill);
     if (o.simulate) {
         SimulateOptions so;
         so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;

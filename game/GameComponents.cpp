@@ -1,5 +1,14 @@
 #include "game/GameComponents.h"
 
+#include "ads/AdEventControl.h"
+#include "ads/AdManager.h"
+#include "ads/AdsCommand.h"
+#include "ads/ExitGame.h"
+#include "ads/GlobalManager.h"
+#include "ads/HouseAdView.h"
+#include "ads/ads_go.h"
+#include "ads/placementManager.h"
+#include "ads/zphNativeAdControl.h"
 #include "battle/AdditionalStats.h"
 #include "battle/BattleFraming.h"
 #include "battle/CameraMovement.h"
@@ -22,6 +31,7 @@
 #include "battle/lineRenderPivots.h"
 #include "battle/weaponArrow.h"
 #include "battle/weaponRespawn.h"
+#include "engine/control/ControlProtocol.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/ContentCheck.h"
@@ -92,6 +102,18 @@ void registerGameComponents(TypeRegistry& r) {
     static TypeRegistry* filled = nullptr;
     if (filled == &r) return;
     filled = &r;
+    // ads
+    r.add<AdEventControl>("AdEventControl");
+    r.add<AdManager>("AdManager");
+    r.add<ExitGame>("ExitGame");
+    r.add<GlobalManager>("GlobalManager");
+    r.add<HouseAdView>("HouseAdView");
+    r.add<ads_go>("ads_go");
+    r.add<placementManager>("placementManager");
+    r.add<zphNativeAdControl>("zphNativeAdControl");
+    addSceneRule(GlobalManager::checkScene);
+    addObjectRule(AdManager::checkObjects);
+    ControlProtocol::addCommand("ads", adsCommand);
     // battle
     r.add<AdditionalStats>("AdditionalStats");
     r.add<BattleFraming>("BattleFraming");

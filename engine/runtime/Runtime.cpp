@@ -99,6 +99,7 @@ bool Runtime::screenshot(const std::string& path, std::string& error) {
     SpriteLibrary sprites(*device, content_->dir("sprites"));
     TextCache text(*device, content_->dir("fonts"));
     RenderSystem rs(*device, sprites, text);
+    rs.setInsets(render_->insets());
     rs.frameTimeOverlay() = render_->frameTimeOverlay();
     RenderSystem* saved = world_->services().render;
     world_->services().render = &rs;

@@ -63,8 +63,8 @@ void UiInputField::Update() {
 }
 
 void UiInputField::drawUi(const DrawContext& ctx) {
-    const float scale = scaleOn(ctx.screen, ctx.uiScale);
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    const float scale = scaleOn(ctx);
+    Rect r = screenRect(ctx);
     ctx.screenRect(r.min, r.size, color);
     if (focused) {
         float b = 3 * scale;

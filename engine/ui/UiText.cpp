@@ -31,9 +31,9 @@ bool setText(Object* object, std::string_view text) {
 }
 
 void UiText::drawUi(const DrawContext& ctx) {
-    const float scale = scaleOn(ctx.screen, ctx.uiScale);
+    const float scale = scaleOn(ctx);
     if (text.empty()) return;
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    Rect r = screenRect(ctx);
     int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 6, 200);
     const TextTexture* tt = ctx.text.get(text, px, bold, 0);
     if (!tt) return;
