@@ -72,6 +72,14 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
         "Make the profile a copy of a backup; the game must be closed; the replaced profile is kept");
     restore->fallthrough();
     restore->add_option("file", o.profileFile, "The backup to restore from")->required();
+    CLI::App* notifications = app.add_subcommand(
+        "notifications", "List the reminders the game has scheduled (the profile --profile names), or post the due ones");
+    notifications->fallthrough();
+    notifications->add_flag("--deliver-due", o.deliverDue,
+                            "Show every reminder whose time has come on the desktop, and mark it delivered "
+                            "(run it from a timer)");
+    notifications->add_option("--notify-program", o.notifyProgram,
+                              "The program that shows a notification, called as notify-send is (default notify-send)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -89,6 +97,12 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     if (autoplay->count() == 0) o.autoplay = -1;
     o.simulate = sim->parsed();
     o.soakTaps = taps->parsed();
+    o.notifications = notifications->parsed();
+    if (o.notifications && o.memoryProfile) {
+        std::cerr << "notifications: there is no profile file with --memory-profile\n";
+        exitCode = 2;
+        return false;
+    }
     if (backup->parsed()) o.profileCommand = "backup";
     if (restore->parsed()) o.profileCommand = "restore";
     if (!o.profileCommand.empty() && o.memoryProfile) {

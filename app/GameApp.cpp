@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "ads/HouseAdNetwork.h"
+#include "app/NotificationsCommand.h"
 #include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
@@ -20,6 +21,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
+#include "profile/PlayerSettings.h"
 #include "profile/Profile.h"
 
 #include <SDL.h>
@@ -71,6 +73,8 @@ RuntimeOptions runtimeOptions(const AppOptions& o, const char* argv0) {
 
 void applyPlatformOptions(const AppOptions& o, Runtime& rt) {
     if (!o.clock.empty()) rt.clock().applyOption(o.clock);
+    // The player's volumes and language; a --lang of this run stands above the stored language.
+    PlayerSettings::read(Profile(rt.prefs())).apply(rt.world());
     if (!o.lang.empty()) setLanguageOverride(o.lang);
     if (!rt.profileMessage().empty()) spdlog::info("profile: {}", rt.profileMessage());
 }
@@ -277,6 +281,7 @@ int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
     if (!o.profileCommand.empty()) return runProfileCommand(o);
+    if (o.notifications) return runNotificationsCommand(o, argv0);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
     if (auto fill = HouseAdNetwork::parseFill(o.ads)) HouseAdNetwork::setFillMode(*fill);

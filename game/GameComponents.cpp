@@ -78,12 +78,18 @@
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
+#include "retention/ExitButtonShow.h"
+#include "retention/MusicLoop.h"
+#include "retention/NotyManager.h"
+#include "retention/SettingsPanel.h"
 #include "retention/Spin.h"
 #include "retention/buttonAchivements.h"
 #include "retention/dailyReward.h"
 #include "retention/dailyRewardOnButton.h"
+#include "retention/rateIt.h"
 #include "retention/redMarker.h"
 #include "retention/translateLanguages.h"
+#include "retention/unlockOnline.h"
 #include "retention/untranslatedText.h"
 #include "retention/weeklyReward.h"
 #include "tutorial/TUTORIAL1.h"
@@ -183,12 +189,18 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<victoryMainPrefab>("victoryMainPrefab");
     addSceneRule(ResultScreenCheck::checkScene);
     // retention
+    r.add<ExitButtonShow>("ExitButtonShow");
+    r.add<MusicLoop>("MusicLoop");
+    r.add<NotyManager>("NotyManager");
+    r.add<SettingsPanel>("SettingsPanel");
     r.add<Spin>("Spin");
     r.add<buttonAchivements>("buttonAchivements");
     r.add<dailyReward>("dailyReward");
     r.add<dailyRewardOnButton>("dailyRewardOnButton");
+    r.add<rateIt>("rateIt");
     r.add<redMarker>("redMarker");
     r.add<translateLanguages>("translateLanguages");
+    r.add<unlockOnline>("unlockOnline");
     r.add<untranslatedText>("untranslatedText");
     r.add<weeklyReward>("weeklyReward");
     addObjectRule(buttonAchivements::checkObjects);

@@ -23,6 +23,7 @@ class Input;
 class AudioSystem;
 class RenderSystem;
 class ContentDb;
+class NotificationService;
 class PhysicsWorld;
 struct SceneAsset;
 
@@ -35,6 +36,7 @@ struct Services {
     AudioSystem* audio = nullptr;
     RenderSystem* render = nullptr;
     ContentDb* content = nullptr;
+    NotificationService* notifications = nullptr;  // the device's local notifications; null in most tests
 };
 
 // Owns every object of the running game, the scene and the frame loop. The systems that live
@@ -58,6 +60,7 @@ public:
     AudioSystem* audio() const { return services_.audio; }
     RenderSystem* render() const { return services_.render; }
     ContentDb* content() const { return services_.content; }
+    NotificationService* notifications() const { return services_.notifications; }
     PhysicsWorld& physics() const { return *physics_; }   // the world's own, made with it
     Services& services() { return services_; }
     Time& time() { return time_; }

@@ -60,9 +60,11 @@ struct AdsGame : test::ProtocolSession {
 const char* kResources[] = {"gold", "gem", "wood", "iron", "rock", "powder", "lava", "diamond"};
 
 TEST(AdsInGame, TheLaunchSceneAppliesTheLaunchRulesAndOpensTheMenu) {
+    // The launch lowers the rating panel's visit count to 3 at most; the menu's visit then counts one
+    // (rateIt), so 4 does not become the fifth visit of this launch.
     const struct {
         int rateIts, expected;
-    } cases[] = {{100, 3}, {4, 3}, {3, 3}, {2, 2}, {0, 0}};
+    } cases[] = {{100, 4}, {4, 4}, {3, 4}, {2, 3}, {0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rateIts);
         // A profile of an earlier run (firstStart 1): the menu does not start it afresh.
