@@ -1,8 +1,11 @@
 #include "app/GameApp.h"
 
+#include "ads/HouseAdNetwork.h"
+#include "app/NotificationsCommand.h"
 #include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
+#include "battle/MainConfig.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,6 +21,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
+#include "profile/PlayerSettings.h"
 #include "profile/Profile.h"
 
 #include <SDL.h>
@@ -69,6 +73,8 @@ RuntimeOptions runtimeOptions(const AppOptions& o, const char* argv0) {
 
 void applyPlatformOptions(const AppOptions& o, Runtime& rt) {
     if (!o.clock.empty()) rt.clock().applyOption(o.clock);
+    // The player's volumes and language; a --lang of this run stands above the stored language.
+    PlayerSettings::read(Profile(rt.prefs())).apply(rt.world());
     if (!o.lang.empty()) setLanguageOverride(o.lang);
     if (!rt.profileMessage().empty()) spdlog::info("profile: {}", rt.profileMessage());
 }
@@ -88,6 +94,13 @@ int checkContentCommand(const AppOptions& o, const char* argv0) {
     std::cout << "content OK: " << db.sceneNames().size() << " scenes, " << db.templates().size() << " templates, "
               << db.spriteNames().size() << " sprites, " << db.soundNames().size() << " sounds in " << dir << "\n";
     return 0;
+}
+
+// A window that loses the player's eye stops the battle being fought in it (headless runs have no
+// window and never do).
+void pauseBattle(World& world) {
+    if (MainConfig* match = MainConfig::find(world); match && match->pauseWhenAway())
+        spdlog::info("the window went to the background: the battle waits under its pause menu");
 }
 
 int runHeadless(const AppOptions& o, const char* argv0) {
@@ -110,7 +123,7 @@ int runHeadless(const AppOptions& o, const char* argv0) {
         }
     } else {
         int frames = o.frames >= 0 ? o.frames : (o.demo ? 240 : 600);
-        for (int i = 0; i < frames; ++i) rt.frame(kHeadlessFrame);
+        for (int i = 0; i < frames && !rt.world().quitRequested(); ++i) rt.frame(kHeadlessFrame);
     }
     std::string shot = o.screenshot;
     if (o.demo && shot.empty()) shot = "tetherblade-demo.png";
@@ -194,7 +207,9 @@ int runWindow(const AppOptions& o, const char* argv0) {
                     case SDL_QUIT: running = false; break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                            // Like a phone app in the background: nothing advances, the profile is on disk.
+                            // Like a phone app in the background: nothing advances, the profile is on disk,
+                            // and a running battle waits under its pause menu for the player's return.
+                            pauseBattle(rt.world());
                             paused = true;
                             rt.prefs().sync();
                             rt.audio().device().pauseAll(true);
@@ -206,6 +221,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
                                 last = SDL_GetPerformanceCounter();   // no jump in frame time on return
                             }
                         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                            pauseBattle(rt.world());
                             rt.prefs().sync();
                         }
                         break;
@@ -265,8 +281,10 @@ int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
     if (!o.profileCommand.empty()) return runProfileCommand(o);
+    if (o.notifications) return runNotificationsCommand(o, argv0);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
+    if (auto fill = HouseAdNetwork::parseFill(o.ads)) HouseAdNetwork::setFillMode(*fill);
     if (o.simulate) {
         SimulateOptions so;
         so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;

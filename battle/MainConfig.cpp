@@ -4,6 +4,7 @@
 
 #include "battle/Controll.h"
 #include "battle/Stats.h"
+#include "battle/weaponArrow.h"
 #include "engine/content/ContentDb.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
@@ -236,6 +237,13 @@ void MainConfig::PauseStart() {
     world().time().timeScale = 0;
 }
 
+bool MainConfig::pauseWhenAway() {
+    if (gameEnd || world().time().timeScale == 0) return false;
+    if (Object* canvas = Canvas.get(); canvas && !canvas->activeSelf()) return false;
+    PauseStart();
+    return true;
+}
+
 Object* MainConfig::putInFrontOfCamera(const PrefabRef& screen, std::string_view name) {
     Camera* cam = Camera::main();
     if (!cam || !screen) {
@@ -347,8 +355,10 @@ void MainConfig::Defeat() {
 
 // ---------------------------------------------------------------- rewarded-video pay-outs
 
-void MainConfig::OnDoubleReward() {
-    Object* holder = world().Find("GetResourcesPlayMode");
+void MainConfig::OnDoubleReward() { payDoubleReward(world()); }
+
+void MainConfig::payDoubleReward(World& world) {
+    Object* holder = world.Find("GetResourcesPlayMode");
     if (auto* panel = holder ? holder->GetComponent<GetResources>() : nullptr) {
         // Each call adds the panel's amounts to the profile once more.
         panel->SetResource();
@@ -356,7 +366,7 @@ void MainConfig::OnDoubleReward() {
     } else {
         spdlog::warn("MainConfig: no reward panel \"GetResourcesPlayMode\" to pay twice more");
     }
-    world().Destroy(world().Find("b_receive2"));
+    world.Destroy(world.Find("b_receive2"));
 }
 
 // ---------------------------------------------------------------- content rule
@@ -400,16 +410,18 @@ std::pair<int, int> MainConfig::weaponRewardRange(int level) {
     return {high - 10, high - 1};
 }
 
-void MainConfig::OnWeaponReward() {
-    auto level = Profile::levelNumber(world().sceneName());
+void MainConfig::OnWeaponReward() { dropRewardWeapon(world(), gameObject().rotation()); }
+
+void MainConfig::dropRewardWeapon(World& world, glm::quat rotation) {
+    auto level = Profile::levelNumber(world.sceneName());
     if (!level) {
-        spdlog::warn("MainConfig: scene \"{}\" is not a story level; no weapon reward", world().sceneName());
+        spdlog::warn("MainConfig: scene \"{}\" is not a story level; no weapon reward", world.sceneName());
         return;
     }
     auto [low, high] = weaponRewardRange(*level);
-    int index = world().random().range(low, high + 1);
-    WeaponCollector* catalogue = WeaponCollector::find(world());
-    Object* hero = world().Find("HERO");
+    int index = world.random().range(low, high + 1);
+    WeaponCollector* catalogue = WeaponCollector::find(world);
+    Object* hero = world.Find("HERO");
     if (!catalogue || index >= catalogue->size() || !hero) {
         spdlog::warn("MainConfig: reward weapon {} cannot be made here: no catalogue entry {} or no \"HERO\"",
                      index, index);
@@ -417,19 +429,29 @@ void MainConfig::OnWeaponReward() {
     }
     // A free catalogue weapon next to the player, without a record: it is the player's for this
     // battle once picked up.
-    Object* weapon = world().Instantiate(catalogue->Weapons[static_cast<size_t>(index)],
-                                         hero->position() + glm::vec3(4.5f, 0, 0), gameObject().rotation());
+    Object* weapon = world.Instantiate(catalogue->Weapons[static_cast<size_t>(index)],
+                                       hero->position() + glm::vec3(4.5f, 0, 0), rotation);
     if (!weapon) return;
-    if (Object* marker = world().FindAny("weaponHere"))
-        world().Instantiate(*marker, weapon->position(), weapon->rotation()).SetActive(true);
-    else spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
+    Object* marker = world.FindAny("weaponHere");
+    if (!marker) {
+        spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
+        return;
+    }
+    Object& copy = world.Instantiate(*marker, weapon->position(), weapon->rotation());
+    // The marker rides on the weapon and goes once somebody picks it up.
+    if (auto* pointer = copy.GetComponent<weaponArrow>()) pointer->weapon = weapon;
+    copy.SetActive(true);
 }
 
 void MainConfig::OnReviveReward() {
     world().Destroy(revivePressed_.get());
-    world().time().timeScale = 1;
-    if (Stats* hero = heroStats(world())) hero->Revive();
-    world().Destroy(world().Find("reviveHero"));
+    reviveHero(world());
+}
+
+void MainConfig::reviveHero(World& world) {
+    world.time().timeScale = 1;
+    if (Stats* hero = heroStats(world)) hero->Revive();
+    world.Destroy(world.Find("reviveHero"));
 }
 
 }  // namespace tb

@@ -54,23 +54,27 @@ void UiButton::Describe(TypeBuilder<UiButton>& t) {
         .method("Click", &UiButton::Click);
 }
 
-void UiButton::Click() {
-    // Actions may replace this button's actions or destroy things; run over a copy.
-    auto actions = onClick;
+void runActions(const std::vector<ButtonAction>& actions, std::string_view who) {
     for (auto& a : actions) {
         Object* target = a.target.get();
         Component* c = target ? target->GetComponent(a.component) : nullptr;
         if (!c || !c->invoke(a.method, a.arg)) {
-            spdlog::debug("button \"{}\": action {}.{} has no target", gameObject().name(), a.component, a.method);
+            spdlog::debug("button \"{}\": action {}.{} has no target", who, a.component, a.method);
         }
     }
+}
+
+void UiButton::Click() {
+    // Actions may replace this button's actions or destroy things; run over a copy.
+    auto actions = onClick;
+    runActions(actions, gameObject().name());
     auto ls = listeners;
     for (auto& l : ls) l();
 }
 
 void UiButton::OnDisable() { pressed_ = false; }
 
-void UiButton::Update() {
+void UiButton::handlePointer() {
     Input& in = world().input();
     Rect r = screenRect();
     if (in.pointerPressed() && r.contains(in.pointerPosition())) {
@@ -84,19 +88,20 @@ void UiButton::Update() {
 }
 
 void UiButton::drawUi(const DrawContext& ctx) {
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    const float scale = scaleOn(ctx);
+    Rect r = screenRect(ctx);
     const Sprite* s = sprite ? ctx.sprites.get(sprite.name) : nullptr;
     Color c = color;
     if (pressed_) c = c * pressedColor;
     if (!interactable) c = {c.r * 0.5f + 0.25f, c.g * 0.5f + 0.25f, c.b * 0.5f + 0.25f, c.a * 0.6f};
     ctx.screenQuad(s ? s->texture : 0, r.min, r.size, c);
     if (!label.empty()) {
-        int px = std::clamp(static_cast<int>(std::lround(fontSize * ctx.uiScale)), 6, 200);
+        int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 6, 200);
         if (const TextTexture* tt = ctx.text.get(label, px, true, 0)) {
             glm::vec2 sz(tt->width, tt->height);
             if (sz.x > r.size.x * 0.92f) sz *= r.size.x * 0.92f / sz.x;
             glm::vec2 at = r.center() - sz * 0.5f;
-            ctx.screenQuad(tt->texture, at + glm::vec2(2, 2) * ctx.uiScale, sz, {0, 0, 0, 0.5f});
+            ctx.screenQuad(tt->texture, at + glm::vec2(2, 2) * scale, sz, {0, 0, 0, 0.5f});
             ctx.screenQuad(tt->texture, at, sz, labelColor);
         }
     }
