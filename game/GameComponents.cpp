@@ -62,8 +62,14 @@
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
+#include "retention/Spin.h"
+#include "retention/buttonAchivements.h"
+#include "retention/dailyReward.h"
+#include "retention/dailyRewardOnButton.h"
+#include "retention/redMarker.h"
 #include "retention/translateLanguages.h"
 #include "retention/untranslatedText.h"
+#include "retention/weeklyReward.h"
 #include "tutorial/TUTORIAL1.h"
 #include "tutorial/TUTORIAL1new.h"
 #include "tutorial/TUTORIAL2.h"
@@ -144,8 +150,16 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<victoryMainPrefab>("victoryMainPrefab");
     addSceneRule(ResultScreenCheck::checkScene);
     // retention
+    r.add<Spin>("Spin");
+    r.add<buttonAchivements>("buttonAchivements");
+    r.add<dailyReward>("dailyReward");
+    r.add<dailyRewardOnButton>("dailyRewardOnButton");
+    r.add<redMarker>("redMarker");
     r.add<translateLanguages>("translateLanguages");
     r.add<untranslatedText>("untranslatedText");
+    r.add<weeklyReward>("weeklyReward");
+    addObjectRule(buttonAchivements::checkObjects);
+    addObjectRule(dailyRewardOnButton::checkObjects);
     addObjectRule(translateLanguages::checkObjects);
     // tutorial
     r.add<TUTORIAL1>("TUTORIAL1");

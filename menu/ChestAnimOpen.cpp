@@ -48,6 +48,11 @@ int ChestAnimOpen::defaultAmount(int chestType) {
     }
 }
 
+bool ChestAnimOpen::isKnownType(int chestType) {
+    return (chestType >= 0 && chestType <= 4) || chestType == -1 || chestType == -2 || chestType == -20 ||
+           chestType == -21 || chestType == -105 || chestType == -110;
+}
+
 void ChestAnimOpen::SetAmount(int am) {
     if (chestAmount == 0) chestAmount = am;
 }

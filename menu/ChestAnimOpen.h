@@ -34,6 +34,8 @@ public:
 
     // The amount a chest of this type holds when its creator gave none; 0 for the set weapons.
     static int defaultAmount(int chestType);
+    // Whether a chest of this type opens as something (the table above); 0, the empty panel, is one.
+    static bool isKnownType(int chestType);
 
     // Sets chestAmount only while it is still 0. Nothing in the game calls it.
     void SetAmount(int am);

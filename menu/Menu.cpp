@@ -419,9 +419,8 @@ void Menu::HitButton(Object* hit) {
         {"b_achi", [](Menu&, Object& b) { callByName(&b, "buttonAchivements", "GetAchiv"); }},
         {"b_freeSpin",
          [](Menu& m, Object&) {
-             // The wheel is free again an hour from now (minutes written twice, as the wheel reads it).
-             DateTime next = Clock::addHours(m.world().clock().now(), 1);
-             Profile::of(m.world()).set(key::spine, Clock::format(next, "yyMMddHHmmssmm"));
+             // The wheel is free again an hour from now.
+             Profile::of(m.world()).setTime(key::spine, Clock::addHours(m.world().clock().now(), 1));
              m.doSpin();
          }},
         {"b_info", [](Menu& m, Object&) { m.showScreen(kInfoX); }},
@@ -545,13 +544,17 @@ void Menu::HitButton(Object* hit) {
         {"b_5players", [](Menu& m, Object& b) { m.MultiplayerSelectMode(&b); }},
         {"b_5noweapon", [](Menu& m, Object& b) { m.MultiplayerSelectMode(&b); }},
         {"b_receive2dailyRew",
-         [](Menu& m, Object&) {
+         [](Menu& m, Object& b) {
+             // The panel the button is on: the menu's own daily payout or the calendar's copy
+             // ("DailyReward(Clone)", the one to pay when the button stands elsewhere).
+             Object* panel = &b;
+             while (panel && !panel->GetComponent("GetResources")) panel = panel->parent();
+             ObjRef daily(panel ? panel : m.world().Find("DailyReward(Clone)"));
              m.showRewardedVideo(
-                 [](Menu& p) {
+                 [daily](Menu& p) {
                      // The daily bundle is paid a second time.
-                     Object* daily = p.world().Find("DailyReward(Clone)");
-                     callByName(daily, "GetResources", "SetResource");
-                     p.world().Destroy(daily);
+                     callByName(daily.get(), "GetResources", "SetResource");
+                     p.world().Destroy(daily.get());
                      p.SetGoldGem(0, 0);
                  },
                  "the second daily reward");

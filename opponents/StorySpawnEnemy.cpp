@@ -73,8 +73,12 @@ void StorySpawnEnemy::Update() {
     }
     root->SetActive(true);
     if (spawn) root->setPosition(spawn->position());
-    if (Object* weapon = static_cast<size_t>(numEnemy) < weapons.size() ? weapons[static_cast<size_t>(numEnemy)].get() : nullptr) {
-        weapon->setPosition(root->position() + weaponOffsets_[static_cast<size_t>(numEnemy)]);
+    const size_t next = static_cast<size_t>(numEnemy);
+    if (Object* weapon = next < weapons.size() ? weapons[next].get() : nullptr) {
+        // The offsets were measured when the scene started; a weapon listed later has none and
+        // enters at its fighter's place.
+        const glm::vec3 offset = next < weaponOffsets_.size() ? weaponOffsets_[next] : glm::vec3(0);
+        weapon->setPosition(root->position() + offset);
         weapon->SetActive(true);
     }
 }

@@ -77,6 +77,16 @@ std::string_view Profile::arenaMode(std::string_view consequence) const {
     return kArena1v1;
 }
 
+std::optional<DateTime> Profile::time(TextKey key, std::string_view consequence) const {
+    const std::string& text = get(key);
+    if (text.empty()) return std::nullopt;
+    if (std::optional<DateTime> at = Clock::parse(text, kTimeFormat)) return at;
+    spdlog::warn("profile: \"{}\" holds \"{}\", not a time written as {}; {}", key.name, text, kTimeFormat, consequence);
+    return std::nullopt;
+}
+
+void Profile::setTime(TextKey key, const DateTime& at) { set(key, Clock::format(at, kTimeFormat)); }
+
 bool Profile::developerMode() const { return developerRun || get(key::DevMode) == 1; }
 
 void Profile::setDeveloperModeForThisRun(bool on) { developerRun = on; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/Clock.h"
 #include "profile/ProfileKeys.h"
 
 #include <cstdint>
@@ -59,6 +60,14 @@ public:
     // The stored mode when it is one of the three; otherwise (empty, hand-edited) kArena1v1, with
     // a warning saying `consequence` unless the key is simply empty (a fresh profile).
     std::string_view arenaMode(std::string_view consequence) const;
+
+    // ---- times ("spine", "lastRewardTime"): a local time as the text "yyMMddHHmmssmm", two digits
+    // each for year, month, day, hour, minute, second, then the minute once more (14 digits).
+    static constexpr std::string_view kTimeFormat = "yyMMddHHmmssmm";
+    // nullopt when the key is empty; nullopt and a warning naming the key, the value and
+    // `consequence` when it holds anything but such a time.
+    std::optional<DateTime> time(TextKey key, std::string_view consequence) const;
+    void setTime(TextKey key, const DateTime& at);
 
     // ---- developer mode: the one switch of every tester-only feature
     // On when the profile's "DevMode" is 1 (a settings panel toggles it) or when this run was

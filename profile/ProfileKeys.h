@@ -115,7 +115,9 @@ inline constexpr IntKey dailyRew5{"dailyRew5"};
 inline constexpr IntKey weekDay4{"weekDay4"};
 inline constexpr IntKey dayNum2{"dayNum2"};
 inline constexpr IntKey weaponChange{"weaponChange"};
-inline constexpr TextKey spine{"spine"};
+inline constexpr TextKey spine{"spine"};           // from when the prize wheel's free spin is allowed
+// When the latest once-a-day reward was given: a clock set back before it starts no new day.
+inline constexpr TextKey lastRewardTime{"lastRewardTime"};
 inline constexpr IntKey Notify{"Notify"};
 inline constexpr IntKey Notify2{"Notify2"};
 inline constexpr IntKey Notify4{"Notify4"};

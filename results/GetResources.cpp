@@ -122,8 +122,8 @@ void GetResources::StoryModeRes() {
     int64_t level = storyLevel(world());
     RandomRunesSource(2);
     craftRange(6, 13);
-    goldGet = range(saturateToInt((100 * level + 2000) / 2), saturateToInt(100 * level + 2001));
-    gemGet = range(saturateToInt((level / 4 + 6) / 2), saturateToInt(level / 4 + 7));
+    goldGet = range((100 * level + 2000) / 2, 100 * level + 2001);
+    gemGet = range((level / 4 + 6) / 2, level / 4 + 7);
     SetResource();
 }
 
@@ -131,7 +131,7 @@ void GetResources::StoryModeResDefeat() {
     int64_t level = storyLevel(world());
     RandomRunesSource(0);
     craftRange(3, 7);
-    goldGet = range(saturateToInt((50 * level + 500) / 2), saturateToInt(50 * level + 501));
+    goldGet = range((50 * level + 500) / 2, 50 * level + 501);
     SetResource();
 }
 
@@ -151,12 +151,13 @@ void GetResources::MultiplayerModeRes(int wins) {
 }
 
 void GetResources::SurvivalModeRes(int death) {
-    RandomRunesSource(death / 5 + 1);
+    const int64_t d = death;
+    RandomRunesSource(saturateToInt(d / 5 + 1));
     // d × 1.2, truncated, in whole numbers: 5 beaten gives exactly 6, with no rounding below it.
-    int craft = static_cast<int>(static_cast<int64_t>(death) * 12 / 10) + 10;
+    const int64_t craft = d * 12 / 10 + 10;
     craftRange(craft / 2, craft + 1);
-    goldGet = range((200 * death + 500) / 2, 200 * death + 501);
-    int gems = death / 2 + (death > 1 ? 1 : 0);
+    goldGet = range((200 * d + 500) / 2, 200 * d + 501);
+    const int64_t gems = d / 2 + (d > 1 ? 1 : 0);
     gemGet = range(gems / 2, gems + 1);
     SetResource();
 }
@@ -177,9 +178,9 @@ void GetResources::DailyReward() {
 
 // ---------------------------------------------------------------- random sources
 
-int GetResources::range(int a, int b) { return world().random().range(a, b); }
+int GetResources::range(int64_t a, int64_t b) { return world().random().range(saturateToInt(a), saturateToInt(b)); }
 
-void GetResources::craftRange(int a, int b) {
+void GetResources::craftRange(int64_t a, int64_t b) {
     for (int GetResources::*amount :
          {&GetResources::woodGet, &GetResources::rockGet, &GetResources::ironGet, &GetResources::powderGet,
           &GetResources::lavaGet, &GetResources::diamondGet})
@@ -197,20 +198,20 @@ void GetResources::RandomRunesSource(int num) {
                                  {&GetResources::lightningGet, 2},
                                  {&GetResources::waterGet, 2}};
     for (const Rune& rune : runes)
-        if (range(0, rune.chance) == 0) this->*rune.amount = range(num / 2, num + 1);
+        if (range(0, rune.chance) == 0) this->*rune.amount = range(num / 2, int64_t{num} + 1);
 }
 
 void GetResources::RandomRunes100p(int num) {
     for (int GetResources::*amount : {&GetResources::fireGet, &GetResources::starGet, &GetResources::sunGet,
                                       &GetResources::lightningGet, &GetResources::waterGet})
-        this->*amount = range(num / 2, num + 1);
+        this->*amount = range(num / 2, int64_t{num} + 1);
 }
 
-void GetResources::RandomCraftSource(int num) { craftRange(num / 2, num + 1); }
+void GetResources::RandomCraftSource(int num) { craftRange(num / 2, int64_t{num} + 1); }
 
-void GetResources::RandomGoldSource(int num) { goldGet = range(num / 2, num + 1); }
+void GetResources::RandomGoldSource(int num) { goldGet = range(num / 2, int64_t{num} + 1); }
 
-void GetResources::RandomGemSource(int num) { gemGet = range(num / 2, num + 1); }
+void GetResources::RandomGemSource(int num) { gemGet = range(num / 2, int64_t{num} + 1); }
 
 void GetResources::RandomGem100p(int num) { gemGet = num; }
 

@@ -82,11 +82,13 @@ public:
 
 private:
     void SavePref(ObjRef textGo, int num, IntKey prefName);
-    // int[a, b): a <= n < b, or a itself when b <= a (the engine's draw).
-    int range(int a, int b);
+    // int[a, b): a <= n < b, or a itself when b <= a (the engine's draw). The bounds are 64-bit and
+    // saturate to the 32-bit limits, so a payout computed from a hand-edited or huge count never
+    // overflows on its way here.
+    int range(int64_t a, int64_t b);
     // Every craft amount drawn on its own from int[a, b), in the order wood, rock, iron, powder,
     // lava, diamond.
-    void craftRange(int a, int b);
+    void craftRange(int64_t a, int64_t b);
 };
 
 }  // namespace tb

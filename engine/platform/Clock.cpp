@@ -246,6 +246,8 @@ DateTime Clock::addHours(const DateTime& at, double hours) {
     return fromMs(toMs(at) + std::llround(hours * 3'600'000.0));
 }
 
+int64_t Clock::millisecondsBetween(const DateTime& from, const DateTime& to) { return toMs(to) - toMs(from); }
+
 int Clock::compare(const DateTime& a, const DateTime& b) {
     const auto order = a <=> b;
     return order < 0 ? -1 : order > 0 ? 1 : 0;

@@ -49,6 +49,8 @@ public:
     static std::optional<DateTime> parseIso(std::string_view text);
     // Calendar arithmetic on a valid date: months, years and leap days roll over; milliseconds are kept.
     static DateTime addHours(const DateTime& at, double hours);
+    // How long from `from` to `to` on the calendar, in milliseconds; negative when `to` is earlier.
+    static int64_t millisecondsBetween(const DateTime& from, const DateTime& to);
     static int compare(const DateTime& a, const DateTime& b);  // -1, 0 or 1
     static bool isValid(const DateTime& at);
 

@@ -5,7 +5,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/TextMesh.h"
+#include "results/GetResources.h"
 #include "tests/support/GameRuntime.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ const std::map<std::string, std::vector<const char*>> kWayTo = {
     {"chestsTab", {"b_chests"}},         {"resourcesTab", {"b_resources"}},     {"otherTab", {"b_other"}},
     {"100.Character", {"b_character"}},  {"200.Craft", {"b_craft"}},           {"300.Skin", {"b_skin"}},
     {"trainingPanel", {"b_arrowLeft"}},  {"survivalPanel", {"b_arrowRight"}},
+    {"WeekReward", {"DailyReward/b_destroyParent2"}},
     // The details panel shows once a weapon is touched: the first record's tile.
     {"itemsCharacteristics", {"1"}}};
 
@@ -53,8 +56,12 @@ struct MenuSession : test::ProtocolSession {
 TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
     MenuSession s;
     s.openMenu();
-    EXPECT_EQ(s.world().FindAny("t_gold")->GetComponent<TextMesh>()->text, "2000");
-    EXPECT_EQ(s.world().FindAny("t_gem")->GetComponent<TextMesh>()->text, "15");
+    // The first visit is a new day: the daily payout is on top of the first money, and is closed first.
+    auto* daily = s.world().FindAny("DailyReward")->GetComponent<GetResources>();
+    ASSERT_TRUE(daily);
+    EXPECT_EQ(s.world().FindAny("t_gold")->GetComponent<TextMesh>()->text, std::to_string(2000 + daily->goldGet));
+    EXPECT_EQ(s.world().FindAny("t_gem")->GetComponent<TextMesh>()->text, std::to_string(15 + daily->gemGet));
+    s.tap("DailyReward/b_destroyParent2");
     s.tap("b_play");
     EXPECT_EQ(s.world().sceneName(), "1");
     s.openMenu();
@@ -65,11 +72,21 @@ TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
 // collider found there, and pressing it does not break the game.
 TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     MenuSession s;
-    // A tester's profile: developer mode shows the tester-only buttons as well, and the gems to
-    // pay for a new skill keep that button switched on.
+    // A tester's profile: developer mode shows the tester-only buttons as well, the gems to pay for
+    // a new skill keep that button switched on, and every goal of the achievements is reached.
     s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", 1}});
+    s.ok({{"cmd", "pref"}, {"key", "StoryLevel"}, {"text", "101"}});
+    s.ok({{"cmd", "pref"}, {"key", "SurvDeath"}, {"int", 35}});
+    // The daily payout and the calendar show on a new day, the calendar not on a profile's first.
+    DateTime day{2026, 1, 1, 10, 0, 0};
+    auto nextDay = [&] {
+        day = Clock::addHours(day, 24);
+        s.ok({{"cmd", "clock"}, {"set", Clock::format(day, "yyyy-MM-ddTHH:mm:ss")}});
+    };
+    nextDay();
     s.openMenu();
     s.ok({{"cmd", "pref"}, {"key", "gem"}, {"int", 100000}});
+    nextDay();
     s.openMenu();
     std::vector<std::string> paths;
     for (Object* o : s.world().sceneOrder())
@@ -77,10 +94,16 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     // Each name of the menu's button table is in the scene, and no button goes unhandled.
     std::set<std::string> names;
     for (const std::string& path : paths) names.insert(s.world().FindAny(path)->name());
-    const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buySkin", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_craftListL", "b_craftListR", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_useSkin", "b_weapons"};
+    const std::set<std::string> table = {"b_1v1", "b_5noweapon", "b_5players", "b_achi", "b_achievements", "b_additem", "b_arrowLeft", "b_arrowRight", "b_buySkin", "b_buyWeap", "b_character", "b_chests", "b_craft", "b_craftListL", "b_craftListR", "b_delete", "b_destroyParent", "b_destroyParent2", "b_equip", "b_freeSpin", "b_info", "b_insta", "b_items", "b_notNow", "b_offerDay", "b_online", "b_other", "b_play", "b_playMultiplayer", "b_rateIt", "b_receive2dailyRew", "b_resources", "b_shop", "b_shopItem", "b_shopRew", "b_skillLevelUp", "b_skin", "b_sound", "b_spin", "b_spinMenu", "b_story", "b_upgrade", "b_useSkin", "b_weapons",
+                                         // the calendar's own, which weeklyReward handles
+                                         "b_getRewards",
+                                         // a recipe the resources of two daily payouts can pay for
+                                         "b_craftItem"};
     EXPECT_EQ(names, table);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
+        // The panels of a new day stand over the story screen; every other button is met without them.
+        if (path.rfind("DailyReward/", 0) == 0 || path.rfind("WeekReward/", 0) == 0) nextDay();
         s.openMenu();
         Object* button = s.world().FindAny(path);
         ASSERT_TRUE(button);

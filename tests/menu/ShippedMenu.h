@@ -4,6 +4,7 @@
 // protocol as a tester would: profile keys written before the menu opens, taps on objects, frames.
 
 #include "engine/core/World.h"
+#include "engine/platform/Clock.h"
 #include "engine/prefs/PrefStore.h"
 #include "tests/support/GameRuntime.h"
 
@@ -37,7 +38,12 @@ struct ShippedMenu : ProtocolSession {
     }
     void step(int frames) { ok({{"cmd", "step"}, {"frames", frames}}); }
     // Loads the menu (a second time: the visit of a player coming back) and runs its first frames.
+    // The day's payout and calendar count as given already: they would add resources and stand over
+    // the story screen, and the screens tested with this fixture are others (tests/retention has them).
     void open() {
+        const int today = world().clock().now().day;
+        prefs().setInt("dailyRew5", today);
+        prefs().setInt("weekDay4", today);
         ok({{"cmd", "load"}, {"scene", "MainMenu"}});
         step(2);
     }

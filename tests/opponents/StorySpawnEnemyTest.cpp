@@ -34,7 +34,7 @@ TEST(StorySpawnEnemy, TheSpawnPointFartherFromThePlayer) {
 // Three enemies, the player at (heroX, 0), spawn points at x = -8 and x = 8.
 struct Level {
     BotWorld bw;
-    explicit Level(float heroX) {
+    explicit Level(float heroX, json weapons = {"W1", "W2", "W3"}) {
         json none = json::array();
         bw.start(json::array({
             BotWorld::fighter("HERO", heroX, 0, none),
@@ -51,7 +51,7 @@ struct Level {
              {"components",
               {{{"type", "StorySpawnEnemy"},
                 {"Enemys", {"E1/_BodyMain", "E2/_BodyMain", "E3/_BodyMain"}},
-                {"weapons", {"W1", "W2", "W3"}},
+                {"weapons", weapons},
                 {"spawn1", "spawnLeft"},
                 {"spawn2", "spawnRight"}}}}},
         }));
@@ -97,6 +97,16 @@ TEST(StorySpawnEnemy, EnemiesEnterOneAfterAnother) {
     EXPECT_EQ(level.spawner().numEnemy, 3);
     level.bw.frames(5);
     EXPECT_EQ(level.spawner().numEnemy, 3);
+}
+
+// A weapon list made longer after the start (by code or the automation protocol) has no measured
+// place for the added weapons: they enter where their fighter enters.
+TEST(StorySpawnEnemy, AWeaponListedAfterTheStartEntersWithItsFighter) {
+    Level level(-5, json::array({"W1"}));
+    level.spawner().weapons = {ObjRef(level.any("W1")), ObjRef(level.any("W2")), ObjRef(level.any("W3"))};
+    level.kill("E1");
+    ASSERT_TRUE(level.any("E2")->activeSelf());
+    EXPECT_NEAR(glm::distance(level.any("W2")->position(), level.any("E2")->position()), 0, 1e-4);
 }
 
 TEST(StorySpawnEnemy, ThePlayerOnTheRightGetsNewcomersOnTheLeft) {

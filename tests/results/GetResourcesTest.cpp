@@ -104,6 +104,30 @@ TEST(GetResourcesPayouts, EveryAmountStaysInItsRangeAndSmallRangesReachBothEnds)
     }
 }
 
+// Amounts handed in by a caller (a survival count, a chest's amount) may be as large as an int
+// holds: the bounds are worked out without overflowing and the payout saturates.
+TEST(GetResourcesPayouts, TheLargestCountsPayWithoutOverflowing) {
+    struct Case {
+        const char* what;
+        std::function<void(GetResources&)> pay;
+        const char* key;
+        int least;  // the counter after paying is at least this, from a fresh profile
+    } cases[] = {
+        {"survival with every enemy beaten", [](GetResources& p) { p.SurvivalModeRes(INT_MAX); }, "gold", INT_MAX},
+        {"gold source", [](GetResources& p) { p.RandomGoldSource(INT_MAX), p.SetResource(); }, "gold", INT_MAX / 2},
+        {"gem source", [](GetResources& p) { p.RandomGemSource(INT_MAX), p.SetResource(); }, "gem", INT_MAX / 2},
+        {"craft source", [](GetResources& p) { p.RandomCraftSource(INT_MAX), p.SetResource(); }, "wood", INT_MAX / 2},
+        {"runes for sure", [](GetResources& p) { p.RandomRunes100p(INT_MAX), p.SetResource(); }, "fireRune", INT_MAX / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RewardWorld w(3);
+        w.start();
+        c.pay(w.panel());
+        EXPECT_GE(w.prefs().getInt(c.key), c.least);
+    }
+}
+
 TEST(GetResourcesPayouts, EachRuneOfAStoryWinComesWithItsOwnChance) {
     RewardWorld w(5);
     w.prefs().setString("StoryLevel", "2");

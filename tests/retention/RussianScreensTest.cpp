@@ -37,8 +37,9 @@ std::string englishOnScreen(World& w) {
     return found;
 }
 
-// A Russian player's first session: the menu with a typed code, the first two lessons, a story
-// battle from its countdown to its result screen, an arena win and a survival run's end.
+// A Russian player's first session: the menu with a typed code, the prize wheel, the next day's
+// payout and calendar, the first two lessons, a story battle from its countdown to its result
+// screen, an arena win and a survival run's end.
 TEST(RussianScreens, EveryScreenAPlayerMeetsReadsRussian) {
     test::ScopedLanguage language("Russian");
     test::ProtocolSession game;
@@ -57,6 +58,15 @@ TEST(RussianScreens, EveryScreenAPlayerMeetsReadsRussian) {
           R"({"cmd":"step","frames":2})",
           R"({"cmd":"set","object":"InputField2","component":"UiInputField","field":"text","value":"warmcap61"})",
           R"({"cmd":"step","frames":2})"}},
+        {"the prize wheel after a free spin: the prize and the countdown",
+         {R"({"cmd":"set","object":"Menu","component":"Transform","field":"position","value":[400,0,0]})",
+          R"({"cmd":"step","frames":2})", R"({"cmd":"tap","object":"b_freeSpin"})", R"({"cmd":"step","frames":320})"}},
+        {"the daily payout and the calendar of a later day",
+         {R"({"cmd":"clock","set":"2031-05-05T10:00:00"})", R"({"cmd":"load","scene":"MainMenu"})", R"({"cmd":"step","frames":2})",
+          R"({"cmd":"clock","set":"2031-05-06T10:00:00"})", R"({"cmd":"load","scene":"MainMenu"})", R"({"cmd":"step","frames":2})"}},
+        {"the calendar's bundle",
+         {R"({"cmd":"tap","object":"DailyReward/b_destroyParent2"})", R"({"cmd":"step","frames":2})",
+          R"({"cmd":"tap","object":"b_getRewards"})", R"({"cmd":"step","frames":2})"}},
         {"the first lesson's welcome", {R"({"cmd":"load","scene":"1"})", R"({"cmd":"step","frames":60})"}},
         {"the first lesson's keys",
          {R"({"cmd":"tap","x":900,"y":300})", R"({"cmd":"axes","h":-1,"v":0})", R"({"cmd":"step","frames":60})",

@@ -93,6 +93,25 @@ TEST(Clock, AddHoursRollsOverTheCalendar) {
     }
 }
 
+TEST(Clock, MillisecondsBetweenCountsAcrossTheCalendar) {
+    const struct {
+        DateTime from, to;
+        int64_t expected;
+    } cases[] = {
+        {{2026, 12, 22, 10, 0, 0}, {2026, 12, 22, 11, 0, 0}, 3'600'000},
+        {{2026, 12, 31, 23, 59, 59, 500}, {2027, 1, 1, 0, 0, 0}, 500},
+        {{2024, 2, 28}, {2024, 3, 1}, 2 * 86'400'000LL},
+        {{2025, 2, 28}, {2025, 3, 1}, 86'400'000LL},
+        {{2026, 12, 22, 11, 0, 0}, {2026, 12, 22, 10, 0, 0}, -3'600'000},
+        {{2000, 1, 1}, {2099, 12, 31, 23, 59, 59}, 3'155'759'999'000LL},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Clock::millisecondsBetween(c.from, c.to), c.expected)
+            << Clock::format(c.from, "yyyy-MM-dd HH:mm:ss") << " to " << Clock::format(c.to, "yyyy-MM-dd HH:mm:ss");
+        EXPECT_EQ(Clock::addHours(c.from, static_cast<double>(c.expected) / 3'600'000.0), c.to);
+    }
+}
+
 TEST(Clock, ParseIsoTakesATOrASpaceAndOptionalSeconds) {
     const struct {
         const char* text;
