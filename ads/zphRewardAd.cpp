@@ -1,6 +1,7 @@
 #include "ads/zphRewardAd.h"
 
 #include "ads/AdMediation.h"
+#include "ads/GlobalManager.h"
 
 #include <spdlog/spdlog.h>
 
@@ -8,6 +9,15 @@ namespace tb {
 
 zphRewardAd::zphRewardAd(AdMediation& mediation, std::string adId)
     : mStrAdId(std::move(adId)), mediation_(mediation) {
+    for (AdEvent e : {AdEvent::LoadFailed, AdEvent::VideoStarted, AdEvent::VideoEnded, AdEvent::VideoFailed,
+                      AdEvent::Clicked, AdEvent::Closed})
+        mediation_.setHandler(AdFormat::Rewarded, e, [](const std::string&) {});
+    mediation_.setHandler(AdFormat::Rewarded, AdEvent::Loaded,
+                          [](const std::string&) { GlobalManager::AppendLog("rew开始加载"); });
+    // A closed, failed or skipped video sends no reward: its callback stays pending.
+    mediation_.setHandler(AdFormat::Rewarded, AdEvent::RewardEarned, [this](const std::string& placement) {
+        if (placement == mStrAdId) OnRewardEarned();
+    });
     mediation_.autoLoadRewarded(mStrAdId);
 }
 
@@ -17,7 +27,7 @@ void zphRewardAd::Show(CommonRewardCallback callback, const std::string& adScene
     if (IsReady()) {
         // A later Show while a video is up replaces what the player will be paid.
         mRewardCallback = std::move(callback);
-        mediation_.showRewarded(mStrAdId, {{"Scenario", adSceneId}});
+        mediation_.showRewarded(mStrAdId, {{adkey::Scenario, adSceneId}});
         spdlog::debug("ShowReward");
         return;
     }

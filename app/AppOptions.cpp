@@ -29,6 +29,8 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     app.add_flag("--software", o.software, "Draw with the software renderer");
     app.add_flag("--show-fps", o.showFps, "Show frames per second and the frame's cost (F3 switches it)");
     app.add_flag("--dev", o.dev, "Developer mode for this run: the tester-only features, such as the menu's test weapon button");
+    app.add_option("--ads", o.ads, "What the ads answer, for tests: ready (every ad at once), none (no fill), fail (shows fail)")
+        ->check(CLI::IsMember({"ready", "none", "fail", "settings"}));
     app.add_option("--fps", o.fpsCap, "Frame cap when vsync is not available")->check(CLI::Range(10, 1000));
     app.add_option("--log", o.logLevel, "Log level")->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     CLI::Option* autoplay = app.add_flag("--autoplay{8}", o.autoplay, "The bot logic plays the player's fighter, at this difficulty (0..10, default 8)")
@@ -70,6 +72,14 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
         "Make the profile a copy of a backup; the game must be closed; the replaced profile is kept");
     restore->fallthrough();
     restore->add_option("file", o.profileFile, "The backup to restore from")->required();
+    CLI::App* notifications = app.add_subcommand(
+        "notifications", "List the reminders the game has scheduled (the profile --profile names), or post the due ones");
+    notifications->fallthrough();
+    notifications->add_flag("--deliver-due", o.deliverDue,
+                            "Show every reminder whose time has come on the desktop, and mark it delivered "
+                            "(run it from a timer)");
+    notifications->add_option("--notify-program", o.notifyProgram,
+                              "The program that shows a notification, called as notify-send is (default notify-send)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -87,6 +97,12 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, int& exitCode) {
     if (autoplay->count() == 0) o.autoplay = -1;
     o.simulate = sim->parsed();
     o.soakTaps = taps->parsed();
+    o.notifications = notifications->parsed();
+    if (o.notifications && o.memoryProfile) {
+        std::cerr << "notifications: there is no profile file with --memory-profile\n";
+        exitCode = 2;
+        return false;
+    }
     if (backup->parsed()) o.profileCommand = "backup";
     if (restore->parsed()) o.profileCommand = "restore";
     if (!o.profileCommand.empty() && o.memoryProfile) {

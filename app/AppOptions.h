@@ -28,6 +28,7 @@ struct AppOptions {
     std::string logLevel = "info";
     int autoplay = -1;             // the player's fighter driven by the bot logic of this difficulty; -1: off
     bool dev = false;              // developer mode for this run (never stored in the profile)
+    std::string ads;               // "ready", "none" or "fail": what the house-ad network answers; empty: its settings
     // The "simulate" subcommand: battles played headless, one JSON summary on stdout.
     bool simulate = false;
     int battles = 1;
@@ -43,6 +44,10 @@ struct AppOptions {
     // The "profile backup FILE" and "profile restore FILE" subcommands, on the profile --profile names.
     std::string profileCommand;  // "backup" or "restore"; empty when neither was asked for
     std::string profileFile;     // the backup to write or to restore from
+    // The "notifications" subcommand: lists the profile's scheduled reminders, or posts the due ones.
+    bool notifications = false;
+    bool deliverDue = false;
+    std::string notifyProgram = "notify-send";  // what shows a notification on the desktop
 };
 
 // False when the program should exit at once with exitCode (help, or a usage error: 2).

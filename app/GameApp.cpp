@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "ads/HouseAdNetwork.h"
+#include "app/NotificationsCommand.h"
 #include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
@@ -18,6 +20,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
+#include "profile/PlayerSettings.h"
 #include "profile/Profile.h"
 
 #include <SDL.h>
@@ -69,6 +72,8 @@ RuntimeOptions runtimeOptions(const AppOptions& o, const char* argv0) {
 
 void applyPlatformOptions(const AppOptions& o, Runtime& rt) {
     if (!o.clock.empty()) rt.clock().applyOption(o.clock);
+    // The player's volumes and language; a --lang of this run stands above the stored language.
+    PlayerSettings::read(Profile(rt.prefs())).apply(rt.world());
     if (!o.lang.empty()) setLanguageOverride(o.lang);
     if (!rt.profileMessage().empty()) spdlog::info("profile: {}", rt.profileMessage());
 }
@@ -110,7 +115,7 @@ int runHeadless(const AppOptions& o, const char* argv0) {
         }
     } else {
         int frames = o.frames >= 0 ? o.frames : (o.demo ? 240 : 600);
-        for (int i = 0; i < frames; ++i) rt.frame(kHeadlessFrame);
+        for (int i = 0; i < frames && !rt.world().quitRequested(); ++i) rt.frame(kHeadlessFrame);
     }
     std::string shot = o.screenshot;
     if (o.demo && shot.empty()) shot = "tetherblade-demo.png";
@@ -265,8 +270,10 @@ int runGame(const AppOptions& o, const char* argv0) {
     setUpLog(o);
     if (o.checkContent) return checkContentCommand(o, argv0);
     if (!o.profileCommand.empty()) return runProfileCommand(o);
+    if (o.notifications) return runNotificationsCommand(o, argv0);
     registerGameComponents(TypeRegistry::global());
     Profile::setDeveloperModeForThisRun(o.dev);
+    if (auto fill = HouseAdNetwork::parseFill(o.ads)) HouseAdNetwork::setFillMode(*fill);
     if (o.simulate) {
         SimulateOptions so;
         so.contentDir = o.content.empty() ? Runtime::defaultContentDir(argv0) : o.content;

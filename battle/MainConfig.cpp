@@ -347,8 +347,10 @@ void MainConfig::Defeat() {
 
 // ---------------------------------------------------------------- rewarded-video pay-outs
 
-void MainConfig::OnDoubleReward() {
-    Object* holder = world().Find("GetResourcesPlayMode");
+void MainConfig::OnDoubleReward() { payDoubleReward(world()); }
+
+void MainConfig::payDoubleReward(World& world) {
+    Object* holder = world.Find("GetResourcesPlayMode");
     if (auto* panel = holder ? holder->GetComponent<GetResources>() : nullptr) {
         // Each call adds the panel's amounts to the profile once more.
         panel->SetResource();
@@ -356,7 +358,7 @@ void MainConfig::OnDoubleReward() {
     } else {
         spdlog::warn("MainConfig: no reward panel \"GetResourcesPlayMode\" to pay twice more");
     }
-    world().Destroy(world().Find("b_receive2"));
+    world.Destroy(world.Find("b_receive2"));
 }
 
 // ---------------------------------------------------------------- content rule
@@ -400,16 +402,18 @@ std::pair<int, int> MainConfig::weaponRewardRange(int level) {
     return {high - 10, high - 1};
 }
 
-void MainConfig::OnWeaponReward() {
-    auto level = Profile::levelNumber(world().sceneName());
+void MainConfig::OnWeaponReward() { dropRewardWeapon(world(), gameObject().rotation()); }
+
+void MainConfig::dropRewardWeapon(World& world, glm::quat rotation) {
+    auto level = Profile::levelNumber(world.sceneName());
     if (!level) {
-        spdlog::warn("MainConfig: scene \"{}\" is not a story level; no weapon reward", world().sceneName());
+        spdlog::warn("MainConfig: scene \"{}\" is not a story level; no weapon reward", world.sceneName());
         return;
     }
     auto [low, high] = weaponRewardRange(*level);
-    int index = world().random().range(low, high + 1);
-    WeaponCollector* catalogue = WeaponCollector::find(world());
-    Object* hero = world().Find("HERO");
+    int index = world.random().range(low, high + 1);
+    WeaponCollector* catalogue = WeaponCollector::find(world);
+    Object* hero = world.Find("HERO");
     if (!catalogue || index >= catalogue->size() || !hero) {
         spdlog::warn("MainConfig: reward weapon {} cannot be made here: no catalogue entry {} or no \"HERO\"",
                      index, index);
@@ -417,19 +421,23 @@ void MainConfig::OnWeaponReward() {
     }
     // A free catalogue weapon next to the player, without a record: it is the player's for this
     // battle once picked up.
-    Object* weapon = world().Instantiate(catalogue->Weapons[static_cast<size_t>(index)],
-                                         hero->position() + glm::vec3(4.5f, 0, 0), gameObject().rotation());
+    Object* weapon = world.Instantiate(catalogue->Weapons[static_cast<size_t>(index)],
+                                       hero->position() + glm::vec3(4.5f, 0, 0), rotation);
     if (!weapon) return;
-    if (Object* marker = world().FindAny("weaponHere"))
-        world().Instantiate(*marker, weapon->position(), weapon->rotation()).SetActive(true);
+    if (Object* marker = world.FindAny("weaponHere"))
+        world.Instantiate(*marker, weapon->position(), weapon->rotation()).SetActive(true);
     else spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
 }
 
 void MainConfig::OnReviveReward() {
     world().Destroy(revivePressed_.get());
-    world().time().timeScale = 1;
-    if (Stats* hero = heroStats(world())) hero->Revive();
-    world().Destroy(world().Find("reviveHero"));
+    reviveHero(world());
+}
+
+void MainConfig::reviveHero(World& world) {
+    world.time().timeScale = 1;
+    if (Stats* hero = heroStats(world)) hero->Revive();
+    world.Destroy(world.Find("reviveHero"));
 }
 
 }  // namespace tb

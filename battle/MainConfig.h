@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +61,13 @@ public:
     void OnDoubleReward();
     void OnWeaponReward();
     void OnReviveReward();
+    // The same outcomes for any scene (the rewarded-video dispatcher ads_go runs them by name):
+    // the result panel "GetResourcesPlayMode" pays twice more and "b_receive2" goes; a reward
+    // weapon (and the "weaponHere" marker) beside "HERO", turned as `rotation`, in a story level;
+    // "HERO" revives, the battle runs again and the offer "reviveHero" goes.
+    static void payDoubleReward(World& world);
+    static void dropRewardWeapon(World& world, glm::quat rotation);
+    static void reviveHero(World& world);
 
     // The catalogue indexes the weapon reward draws from after story level `level`, both ends
     // included: ten indexes ending at the level plus 4, kept within 6..23.

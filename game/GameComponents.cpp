@@ -1,5 +1,14 @@
 #include "game/GameComponents.h"
 
+#include "ads/AdEventControl.h"
+#include "ads/AdManager.h"
+#include "ads/AdsCommand.h"
+#include "ads/ExitGame.h"
+#include "ads/GlobalManager.h"
+#include "ads/HouseAdView.h"
+#include "ads/ads_go.h"
+#include "ads/placementManager.h"
+#include "ads/zphNativeAdControl.h"
 #include "battle/AdditionalStats.h"
 #include "battle/CameraMovement.h"
 #include "battle/CameraShake.h"
@@ -19,6 +28,7 @@
 #include "battle/lineRenderPivots.h"
 #include "battle/weaponArrow.h"
 #include "battle/weaponRespawn.h"
+#include "engine/control/ControlProtocol.h"
 #include "engine/core/Fields.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/ContentCheck.h"
@@ -62,12 +72,18 @@
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
+#include "retention/ExitButtonShow.h"
+#include "retention/MusicLoop.h"
+#include "retention/NotyManager.h"
+#include "retention/SettingsPanel.h"
 #include "retention/Spin.h"
 #include "retention/buttonAchivements.h"
 #include "retention/dailyReward.h"
 #include "retention/dailyRewardOnButton.h"
+#include "retention/rateIt.h"
 #include "retention/redMarker.h"
 #include "retention/translateLanguages.h"
+#include "retention/unlockOnline.h"
 #include "retention/untranslatedText.h"
 #include "retention/weeklyReward.h"
 #include "tutorial/TUTORIAL1.h"
@@ -86,6 +102,18 @@ void registerGameComponents(TypeRegistry& r) {
     static TypeRegistry* filled = nullptr;
     if (filled == &r) return;
     filled = &r;
+    // ads
+    r.add<AdEventControl>("AdEventControl");
+    r.add<AdManager>("AdManager");
+    r.add<ExitGame>("ExitGame");
+    r.add<GlobalManager>("GlobalManager");
+    r.add<HouseAdView>("HouseAdView");
+    r.add<ads_go>("ads_go");
+    r.add<placementManager>("placementManager");
+    r.add<zphNativeAdControl>("zphNativeAdControl");
+    addSceneRule(GlobalManager::checkScene);
+    addObjectRule(AdManager::checkObjects);
+    ControlProtocol::addCommand("ads", adsCommand);
     // battle
     r.add<AdditionalStats>("AdditionalStats");
     r.add<CameraMovement>("CameraMovement");
@@ -150,12 +178,18 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<victoryMainPrefab>("victoryMainPrefab");
     addSceneRule(ResultScreenCheck::checkScene);
     // retention
+    r.add<ExitButtonShow>("ExitButtonShow");
+    r.add<MusicLoop>("MusicLoop");
+    r.add<NotyManager>("NotyManager");
+    r.add<SettingsPanel>("SettingsPanel");
     r.add<Spin>("Spin");
     r.add<buttonAchivements>("buttonAchivements");
     r.add<dailyReward>("dailyReward");
     r.add<dailyRewardOnButton>("dailyRewardOnButton");
+    r.add<rateIt>("rateIt");
     r.add<redMarker>("redMarker");
     r.add<translateLanguages>("translateLanguages");
+    r.add<unlockOnline>("unlockOnline");
     r.add<untranslatedText>("untranslatedText");
     r.add<weeklyReward>("weeklyReward");
     addObjectRule(buttonAchivements::checkObjects);

@@ -1,4 +1,5 @@
 #include "menu/ChestAnimOpen.h"
+#include "menu/Menu.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -137,6 +138,9 @@ void ChestAnimOpen::NewWeapon(int maxWeap) {
 void ChestAnimOpen::NewWeaponBonus(int maxWeap) {
     showWeapon(maxWeap);
     AddWeaponItemHere(maxWeap);
+    // The record goes to the profile alone; on the menu (the reward calendar) the grid must show it
+    // before the next visit. In a battle there is no menu and nothing to refresh.
+    if (Menu* menu = Menu::find(world())) menu->ReloadItems();
 }
 
 void ChestAnimOpen::AddWeaponItemHere(int numItem) { WeaponInventory(world().prefs()).addFromChest(numItem); }

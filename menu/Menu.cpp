@@ -133,6 +133,7 @@ void Menu::Describe(TypeBuilder<Menu>& t) {
         .method("CreateWeaponItem", &Menu::CreateWeaponItem)
         .method("DeleteWeaponItem", &Menu::DeleteWeaponItem)
         .method("UpdateItemsView", &Menu::UpdateItemsView)
+        .method("ReloadItems", &Menu::ReloadItems)
         .method("ScrollItems", &Menu::ScrollItems)
         .method("HitButton", &Menu::HitButton)
         .method("StoryModeType", &Menu::StoryModeType)
@@ -376,6 +377,13 @@ void Menu::CreateWeaponItem(std::string hash) {
     WeaponInventory inventory(world().prefs());
     if (!inventory.create(hash)) return;
     itemOne = hash;
+    items = inventory.items();
+    lastItem = inventory.lastItem();
+    UpdateItemsView();
+}
+
+void Menu::ReloadItems() {
+    WeaponInventory inventory(world().prefs());
     items = inventory.items();
     lastItem = inventory.lastItem();
     UpdateItemsView();

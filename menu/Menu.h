@@ -72,6 +72,9 @@ public:
     void AddWeaponItem(int numItem);
     void CreateWeaponItem(std::string hash);
     void DeleteWeaponItem(std::string number);
+    // Takes the records again from the profile and rebuilds the grid: a bonus chest opened on the menu
+    // writes its weapon to the profile alone, and the player must still find it on the items screen.
+    void ReloadItems();
     // Rebuilds the inventory grid on "itemsView" from `items` and frames `weapon` (see ItemsGrid).
     void UpdateItemsView();
     // Moves the inventory grid by whole rows (negative: up), within the rows there are.

@@ -110,6 +110,12 @@ inline constexpr IntKey DevMode{"DevMode"};
 inline constexpr IntKey lessonMove{"lessonMove"};
 inline constexpr IntKey lessonWeapon{"lessonWeapon"};
 
+// The player's settings (the info screen's panel); read them through PlayerSettings (profile/PlayerSettings.h).
+inline constexpr IntKey musicVolume{"musicVolume"};    // percent, 0 to 100; missing: 100
+inline constexpr IntKey soundVolume{"soundVolume"};    // the sound effects', percent, 0 to 100; missing: 100
+inline constexpr TextKey language{"language"};         // "English" or "Russian"; empty: the system's
+inline constexpr IntKey remindersOff{"remindersOff"};  // 1: no reminders are scheduled
+
 // Days and times: a day is the day of the month, a time the text "yyMMddHHmmssmm".
 inline constexpr IntKey dailyRew5{"dailyRew5"};
 inline constexpr IntKey weekDay4{"weekDay4"};

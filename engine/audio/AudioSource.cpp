@@ -12,6 +12,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("music", &AudioSource::music)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop);
 }
@@ -24,11 +25,12 @@ void AudioSource::Play() {
     AudioSystem* a = world().audio();
     if (!a) return;
     a->stop(voice_);
-    voice_ = a->play(clip, volume, pitch, loop);
+    voice_ = a->play(clip, volume, pitch, loop, music ? AudioBus::Music : AudioBus::Effects);
 }
 
 void AudioSource::PlayOneShot(const SoundRef& sound, float volumeScale) {
-    if (AudioSystem* a = world().audio()) a->play(sound, volume * volumeScale, pitch, false);
+    if (AudioSystem* a = world().audio())
+        a->play(sound, volume * volumeScale, pitch, false, music ? AudioBus::Music : AudioBus::Effects);
 }
 
 void AudioSource::Stop() {

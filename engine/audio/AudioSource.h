@@ -17,6 +17,7 @@ public:
     float pitch = 1;   // 2 plays an octave higher and twice as fast
     bool loop = false;
     bool playOnAwake = false;
+    bool music = false;  // follows the player's music volume instead of the sound effects'
 
     void Play();
     void Stop();

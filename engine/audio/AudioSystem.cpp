@@ -31,22 +31,43 @@ std::shared_ptr<const AudioClip> AudioSystem::clip(std::string_view name) {
     return c;
 }
 
-int AudioSystem::play(const SoundRef& sound, float volume, float pitch, bool loop) {
+int AudioSystem::play(const SoundRef& sound, float volume, float pitch, bool loop, AudioBus bus) {
     if (!sound) return 0;
     auto c = clip(sound.name);
     if (!c) return 0;
-    return device_.play(c, volume, pitch, loop);
+    volume = clampVolume(volume);
+    const int voice = device_.play(c, volume * busVolume(bus), pitch, loop);
+    // A voice id the device hands out again belongs to the new sound.
+    if (voice > 0) voices_[voice] = {bus, volume};
+    return voice;
 }
 
 void AudioSystem::stop(int voice) {
-    if (voice > 0) device_.stop(voice);
+    if (voice <= 0) return;
+    device_.stop(voice);
+    voices_.erase(voice);
 }
 bool AudioSystem::isPlaying(int voice) const { return voice > 0 && device_.isPlaying(voice); }
 void AudioSystem::setVoiceVolume(int voice, float volume) {
-    if (voice > 0) device_.setVoiceVolume(voice, volume);
+    if (voice <= 0) return;
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.volume = clampVolume(volume);
+    device_.setVoiceVolume(voice, it->second.volume * busVolume(it->second.bus));
 }
 void AudioSystem::setMasterVolume(float v) { device_.setMasterVolume(v); }
 float AudioSystem::masterVolume() const { return device_.masterVolume(); }
-void AudioSystem::update(double dt) { device_.update(dt); }
+
+void AudioSystem::setBusVolume(AudioBus bus, float volume) {
+    busVolumes_[static_cast<int>(bus)] = clampVolume(volume);
+    for (const auto& [voice, v] : voices_)
+        if (v.bus == bus) device_.setVoiceVolume(voice, v.volume * busVolume(bus));
+}
+float AudioSystem::busVolume(AudioBus bus) const { return busVolumes_[static_cast<int>(bus)]; }
+
+void AudioSystem::update(double dt) {
+    device_.update(dt);
+    for (auto it = voices_.begin(); it != voices_.end();) it = device_.isPlaying(it->first) ? std::next(it) : voices_.erase(it);
+}
 
 }  // namespace tb

@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 
@@ -334,6 +335,7 @@ void state(Request& r) {
     r.reply["scene"] = r.world.sceneName();
     r.reply["frame"] = r.world.frame();
     r.reply["timeScale"] = r.world.time().timeScale;
+    r.reply["held"] = r.world.time().held;
     r.reply["time"] = r.world.time().time;
     r.reply["objects"] = r.world.objectCount();
 }
@@ -385,10 +387,22 @@ constexpr bool sortedWithoutDuplicates() {
 }
 static_assert(sortedWithoutDuplicates(), "the command table is sorted by name and names each command once");
 
-const Command& findCommand(std::string_view name) {
+const Command* findCommand(std::string_view name) {
     auto it = std::ranges::lower_bound(kCommands, name, {}, &Command::name);
-    if (it == std::ranges::end(kCommands) || it->name != name) throw CommandError("unknown command \"" + std::string(name) + "\"");
-    return *it;
+    return it == std::ranges::end(kCommands) || it->name != name ? nullptr : &*it;
+}
+
+std::map<std::string, ControlProtocol::GameCommand, std::less<>>& gameCommands() {
+    static std::map<std::string, ControlProtocol::GameCommand, std::less<>> commands;
+    return commands;
+}
+
+void dispatch(Request& r) {
+    std::string name = r.text("cmd");
+    if (const Command* c = findCommand(name)) return c->run(r);
+    auto it = gameCommands().find(name);
+    if (it == gameCommands().end()) throw CommandError("unknown command \"" + name + "\"");
+    it->second(r.cmd, r.world, r.reply);
 }
 
 json parseCommand(const std::string& line) {
@@ -409,7 +423,14 @@ json failure(std::string_view error) { return json{{"ok", false}, {"error", erro
 std::vector<std::string_view> ControlProtocol::commandNames() {
     std::vector<std::string_view> names;
     for (const Command& c : kCommands) names.push_back(c.name);
+    for (auto& [name, run] : gameCommands()) names.push_back(name);
+    std::ranges::sort(names);
     return names;
+}
+
+void ControlProtocol::addCommand(std::string name, GameCommand run) {
+    if (findCommand(name)) throw std::logic_error("the protocol's own command \"" + name + "\" cannot be replaced");
+    gameCommands()[std::move(name)] = std::move(run);
 }
 
 std::string ControlProtocol::handle(const std::string& line) {
@@ -418,7 +439,7 @@ std::string ControlProtocol::handle(const std::string& line) {
     try {
         json cmd = parseCommand(line);
         Request request{cmd, host_, host_.world(), reply};
-        findCommand(request.text("cmd")).run(request);
+        dispatch(request);
     } catch (const FieldError& e) {
         reply = failure(e.message);
     } catch (const std::exception& e) {

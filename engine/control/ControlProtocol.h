@@ -1,5 +1,8 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +28,14 @@ class ControlProtocol {
 public:
     explicit ControlProtocol(ControlHost& host) : host_(host) {}
     std::string handle(const std::string& line);
-    // Every command the protocol answers to, sorted.
+    // Every command the protocol answers to, sorted: the engine's own and those the game added.
     static std::vector<std::string_view> commandNames();
+
+    // A command of the game's own (the engine knows nothing of ads, say): it reads the command,
+    // acts on the world and fills in the reply; a throw becomes {"ok": false, "error": ...}. A
+    // name the engine answers to itself cannot be taken; adding a name again replaces it.
+    using GameCommand = std::function<void(const nlohmann::json& cmd, World& world, nlohmann::json& reply)>;
+    static void addCommand(std::string name, GameCommand run);
 
 private:
     ControlHost& host_;

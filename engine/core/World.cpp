@@ -289,14 +289,13 @@ void World::refreshAfterReparent(Object& o) {
 void World::applyActivation(std::vector<Object*>& on, std::vector<Object*>& off) {
     for (Object* x : off) callDisable(*x);
     for (Object* x : on) {
-        if (!x->awakeDone_) {
-            x->awakeDone_ = true;
-            for (size_t i = 0; i < x->components_.size(); ++i) {
-                Component* c = x->components_[i].get();
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->Awake();
-                }
+        x->awakeDone_ = true;
+        // Also a component added while an object once active was inactive wakes now.
+        for (size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
             }
         }
         callEnable(*x);
@@ -472,17 +471,34 @@ void World::runFixedStep() {
     deliverContacts();
 }
 
+void World::onFrameStart(Component* owner, std::function<void()> fn) {
+    if (!owner || !fn) return;
+    frameStartHooks_.push_back({owner->gameObject().id(), owner->serial(), std::move(fn)});
+}
+
+void World::runFrameStartHooks() {
+    // A hook may add hooks; they run from the next frame on.
+    for (size_t i = 0, n = frameStartHooks_.size(); i < n; ++i) {
+        if (!detail::resolveComponent(frameStartHooks_[i].owner, frameStartHooks_[i].serial)) continue;
+        auto fn = frameStartHooks_[i].fn;   // a copy: the hook may add to the list it lives in
+        fn();
+    }
+    std::erase_if(frameStartHooks_,
+                  [](const FrameStartHook& h) { return !detail::resolveComponent(h.owner, h.serial); });
+}
+
 void World::RunFrame(float dt) {
     if (dt < 0) dt = 0;
     time_.frameCount++;
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    time_.deltaTime = time_.held ? 0.f : dt * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
     time_.realtimeSinceStartup += dt;
 
-    // 1. input
+    // 1. input, then the layers that take it first
     latchInput();
+    runFrameStartHooks();
 
     // 2. Start (for components made before this frame), then Update
     if (componentListDirty_) rebuildComponentList();
@@ -498,8 +514,9 @@ void World::RunFrame(float dt) {
         if (c->started_ && c->isActiveAndEnabled()) c->Update();
     }
 
-    // 3. fixed physics steps with their contact callbacks; none while time stands still
-    accumulator_ += time_.deltaTime;
+    // 3. fixed physics steps with their contact callbacks; none while time stands still (a layer
+    // that began holding the game during this frame's Update stops it here already)
+    if (!time_.held) accumulator_ += time_.deltaTime;
     int steps = 0;
     while (accumulator_ >= time_.fixedDeltaTime && steps < time_.maxStepsPerFrame) {
         accumulator_ -= time_.fixedDeltaTime;

@@ -23,6 +23,7 @@ class Input;
 class AudioSystem;
 class RenderSystem;
 class ContentDb;
+class NotificationService;
 class PhysicsWorld;
 struct SceneAsset;
 
@@ -35,6 +36,7 @@ struct Services {
     AudioSystem* audio = nullptr;
     RenderSystem* render = nullptr;
     ContentDb* content = nullptr;
+    NotificationService* notifications = nullptr;  // the device's local notifications; null in most tests
 };
 
 // Owns every object of the running game, the scene and the frame loop. The systems that live
@@ -58,6 +60,7 @@ public:
     AudioSystem* audio() const { return services_.audio; }
     RenderSystem* render() const { return services_.render; }
     ContentDb* content() const { return services_.content; }
+    NotificationService* notifications() const { return services_.notifications; }
     PhysicsWorld& physics() const { return *physics_; }   // the world's own, made with it
     Services& services() { return services_; }
     Time& time() { return time_; }
@@ -98,9 +101,21 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     std::function<void(const std::string&)> onSceneLoaded;
 
+    // --- the run ---
+    // Asks the app to end the run after this frame (the exit dialog's quit button); the profile
+    // is saved as at any exit.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // --- delayed routines ---
     // Runs fn after delay seconds (scaled, or real when realtime) unless owner is gone by then.
     void Invoke(Component* owner, float delay, bool realtime, std::function<void()> fn);
+
+    // Runs fn at the start of every frame, after the input is latched and before any Start or
+    // Update, for as long as owner lives; hooks run in the order they were added. For layers that
+    // take the input before the game sees it (a full-screen ad, a modal dialog) and for platform
+    // services whose notifications must reach the game at one fixed point.
+    void onFrameStart(Component* owner, std::function<void()> fn);
 
     // --- the frame ---
     // One whole frame: input, Update, fixed steps with contacts, LateUpdate, delayed routines,
@@ -162,6 +177,7 @@ private:
     void unloadScene();
     void rebuildComponentList();
     void runFixedStep();
+    void runFrameStartHooks();
     void detachFromParent(Object& o);
     Object* findIn(const std::vector<ObjectId>& ids, std::string_view name, bool activeOnly) const;
     Object* findPath(std::string_view path, bool activeOnly) const;
@@ -175,6 +191,11 @@ private:
         uint32_t serial;
         double due;
         bool realtime;
+        std::function<void()> fn;
+    };
+    struct FrameStartHook {
+        ObjectId owner;
+        uint32_t serial;
         std::function<void()> fn;
     };
     struct DelayedDestroy {
@@ -194,6 +215,7 @@ private:
     std::vector<std::pair<ObjectId, uint32_t>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Delayed> delayed_;
+    std::vector<FrameStartHook> frameStartHooks_;
     // Every component in scene order, and those with each frame callback; rebuilt when objects or
     // components come or go, so a frame walks them without copying.
     std::vector<Component*> componentList_;
@@ -207,6 +229,7 @@ private:
     std::string pendingScene_;
     double accumulator_ = 0;
     bool drawing_ = true;
+    bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
 };
 

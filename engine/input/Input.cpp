@@ -18,6 +18,7 @@ void Input::controllerButton(bool down) { queue_.push_back({down ? Event::PadDow
 
 void Input::beginFrame() {
     pressed_ = released_ = secondaryPressed_ = padPressed_ = false;
+    blocked_ = false;
     keysPressed_.clear();
     typed_.clear();
     // A press and its release inside one frame still count as a press this frame; the release
@@ -71,17 +72,19 @@ void Input::beginFrame() {
 }
 
 bool Input::keyHeld(std::string_view name) const {
+    if (blocked_) return false;
     auto it = keys_.find(std::string(name));
     return it != keys_.end() && it->second;
 }
 
 bool Input::keyPressed(std::string_view name) const {
+    if (blocked_) return false;
     return std::find(keysPressed_.begin(), keysPressed_.end(), name) != keysPressed_.end();
 }
 
 float Input::axis(std::string_view name) const {
     bool h = name == "Horizontal";
-    if (!h && name != "Vertical") return 0;
+    if (blocked_ || (!h && name != "Vertical")) return 0;
     float v = h ? virtual_.x : virtual_.y;
     if (virtual_.x != 0 || virtual_.y != 0) return v;
     if (override_.x != 0 || override_.y != 0) return h ? override_.x : override_.y;

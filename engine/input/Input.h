@@ -29,17 +29,17 @@ public:
     // --- per frame ---
     void beginFrame();
 
-    bool pointerPressed() const { return pressed_; }    // began this frame
-    bool pointerHeld() const { return held_; }
-    bool pointerReleased() const { return released_; }
+    bool pointerPressed() const { return pressed_ && !blocked_; }    // began this frame
+    bool pointerHeld() const { return held_ && !blocked_; }
+    bool pointerReleased() const { return released_ && !blocked_; }
     glm::vec2 pointerPosition() const { return position_; }
-    bool secondaryHeld() const { return secondaryHeld_; }
-    bool secondaryPressed() const { return secondaryPressed_; }
+    bool secondaryHeld() const { return secondaryHeld_ && !blocked_; }
+    bool secondaryPressed() const { return secondaryPressed_ && !blocked_; }
     bool keyHeld(std::string_view name) const;
     bool keyPressed(std::string_view name) const;
     bool backPressed() const { return keyPressed("escape"); }
-    bool controllerButtonPressed() const { return padPressed_; }
-    const std::string& typedText() const { return typed_; }
+    bool controllerButtonPressed() const { return padPressed_ && !blocked_; }
+    const std::string& typedText() const { return blocked_ ? empty_ : typed_; }
     bool backspacePressed() const { return keyPressed("backspace"); }
 
     // "Horizontal" and "Vertical", -1..1: the on-screen joystick while it is pushed, else forced
@@ -48,6 +48,12 @@ public:
     // The on-screen joystick writes its value here every frame.
     void setVirtualAxes(glm::vec2 v) { virtual_ = v; }
     glm::vec2 virtualAxes() const { return virtual_; }
+
+    // A layer above the game (a full-screen ad, a modal dialog) has taken this frame's input: from
+    // now until the next frame nothing reads a press, a held pointer, a key or an axis. The layer
+    // reads what it needs first, at the start of the frame, then blocks.
+    void block() { blocked_ = true; }
+    bool blocked() const { return blocked_; }
 
     // The UI layer marks the pointer as taken when a press began on one of its controls.
     void setPointerOverUi(bool over) { overUi_ = over; }
@@ -64,6 +70,8 @@ private:
     bool secondaryHeld_ = false, secondaryPressed_ = false;
     bool padHeld_ = false, padPressed_ = false;
     bool overUi_ = false;
+    bool blocked_ = false;
+    std::string empty_;
     glm::vec2 position_{0};
     std::unordered_map<std::string, bool> keys_;
     std::vector<std::string> keysPressed_;

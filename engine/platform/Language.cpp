@@ -57,7 +57,8 @@ std::optional<std::string_view> byName(std::string_view name) {
 }
 
 std::mutex overrideMutex;
-std::string overrideLanguage;
+std::string overrideLanguage;  // --lang, for this run
+std::string chosenLanguage;    // the player's, from the game's settings
 
 }  // namespace
 
@@ -77,27 +78,39 @@ std::string systemLanguage() {
     return "English";
 }
 
-bool setLanguageOverride(std::string value) {
+namespace {
+
+bool setLayer(std::string& layer, std::string value, const char* otherwise) {
     std::lock_guard lock(overrideMutex);
     if (value.empty()) {
-        overrideLanguage.clear();
+        layer.clear();
         return true;
     }
     auto known = byName(value);
     if (!known) known = byCode(value);
     if (!known) {
-        spdlog::warn("Unknown language '{}'; keeping {}", value,
-                     overrideLanguage.empty() ? "the system language" : overrideLanguage);
+        spdlog::warn("Unknown language '{}'; keeping {}", value, layer.empty() ? otherwise : layer);
         return false;
     }
-    overrideLanguage = *known;
+    layer = *known;
     return true;
+}
+
+}  // namespace
+
+bool setLanguageOverride(std::string value) {
+    return setLayer(overrideLanguage, std::move(value), "the player's or the system's language");
+}
+
+bool setLanguageChoice(std::string value) {
+    return setLayer(chosenLanguage, std::move(value), "the system language");
 }
 
 std::string currentLanguage() {
     {
         std::lock_guard lock(overrideMutex);
         if (!overrideLanguage.empty()) return overrideLanguage;
+        if (!chosenLanguage.empty()) return chosenLanguage;
     }
     return systemLanguage();
 }

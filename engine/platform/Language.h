@@ -18,7 +18,12 @@ std::string systemLanguage();
 // override. Returns false and leaves the override alone when the language is unknown.
 bool setLanguageOverride(std::string value);
 
-// The override if one is set, otherwise the system language.
+// The player's own choice, which the game keeps in its settings: a name or a code as for the override;
+// empty goes back to the system's. It stands below the override (--lang, for this run) and above the
+// system language. Returns false and leaves the choice alone when the language is unknown.
+bool setLanguageChoice(std::string value);
+
+// The override if one is set, otherwise the player's choice, otherwise the system language.
 std::string currentLanguage();
 
 // Whether currentLanguage() is Russian, the one language besides English the content carries. Any

@@ -183,8 +183,32 @@ Failure sniffHeader(const std::string& path, std::string& reason) {
     return Failure::Unusable;
 }
 
-// Reads only: quick_check, then whether the schema is ours: nothing at all (a fresh file), or exactly our
-// prefs table with its key index. Anything else in the file belongs to another program.
+// The tables of a profile: the key-value prefs, and the notification service's two (NotificationTable.h).
+// Each with its columns, sorted, and the one column that is its primary key.
+struct OwnTable {
+    const char* name;
+    std::vector<std::string> columns;
+    const char* primaryKey;
+    bool required;  // a file without it is no profile yet (a fresh one begins); the others are added
+};
+const OwnTable kOwnTables[] = {
+    {"prefs", {"ivalue", "key", "tvalue", "type"}, "key", true},
+    {"notification_channels", {"description", "id", "importance", "name"}, "id", false},
+    {"notifications",
+     {"body", "channel", "delivered_at", "fire_at", "id", "large_icon", "small_icon", "title"},
+     "id",
+     false},
+};
+
+const OwnTable* ownTable(const std::string& name) {
+    for (const OwnTable& table : kOwnTables)
+        if (name == table.name) return &table;
+    return nullptr;
+}
+
+// Reads only: quick_check, then whether the schema is ours: nothing at all (a fresh file), or our tables
+// (the prefs table, and any of the others) with their key indexes. Anything else in the file belongs to
+// another program.
 Failure diagnose(sqlite3* db, std::string& reason, bool& hasTable) {
     auto failOn = [&](int rc, const char* what) {
         reason = std::string(what) + ": " + errorText(db, rc);
@@ -201,14 +225,20 @@ Failure diagnose(sqlite3* db, std::string& reason, bool& hasTable) {
     rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master ORDER BY name", -1, &schema, nullptr);
     if (rc != SQLITE_OK) return failOn(rc, "schema");
     std::string others;
+    std::vector<const OwnTable*> present;
     hasTable = false;
     while ((rc = sqlite3_step(schema)) == SQLITE_ROW) {
         const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
         const std::string t = type ? type : "", n = name ? name : "";
-        if (t == "table" && n == "prefs") {
-            hasTable = true;
-        } else if (!(t == "index" && n == "sqlite_autoindex_prefs_1")) {
+        const OwnTable* own = t == "table" ? ownTable(n) : nullptr;
+        const bool keyIndex = t == "index" && n.rfind("sqlite_autoindex_", 0) == 0 && n.size() > 19 &&
+                              n.compare(n.size() - 2, 2, "_1") == 0 &&
+                              ownTable(n.substr(17, n.size() - 19)) != nullptr;
+        if (own) {
+            present.push_back(own);
+            if (own->required) hasTable = true;
+        } else if (!keyIndex) {
             others += (others.empty() ? "" : ", ") + t + " '" + n + "'";
         }
     }
@@ -218,29 +248,32 @@ Failure diagnose(sqlite3* db, std::string& reason, bool& hasTable) {
         reason = "it is a database of another program, holding " + others;
         return Failure::Foreign;
     }
-    if (!hasTable) return Failure::None;
-    sqlite3_stmt* info = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &info, nullptr);
-    if (rc != SQLITE_OK) return failOn(rc, "schema");
-    std::vector<std::string> columns;
-    bool keyIsPrimary = false;
-    int primaryCount = 0;
-    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
-        columns.emplace_back(name ? name : "");
-        const int pk = sqlite3_column_int(info, 5);
-        if (pk != 0) ++primaryCount;
-        if (pk != 0 && columns.back() == "key") keyIsPrimary = true;
+    for (const OwnTable* own : present) {
+        sqlite3_stmt* info = nullptr;
+        rc = sqlite3_prepare_v2(db, (std::string("PRAGMA table_info(") + own->name + ")").c_str(), -1, &info,
+                                nullptr);
+        if (rc != SQLITE_OK) return failOn(rc, "schema");
+        std::vector<std::string> columns;
+        bool keyIsPrimary = false;
+        int primaryCount = 0;
+        while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+            columns.emplace_back(name ? name : "");
+            const int pk = sqlite3_column_int(info, 5);
+            if (pk != 0) ++primaryCount;
+            if (pk != 0 && columns.back() == own->primaryKey) keyIsPrimary = true;
+        }
+        sqlite3_finalize(info);
+        if (rc != SQLITE_DONE) return failOn(rc, "schema");
+        std::sort(columns.begin(), columns.end());
+        if (columns == own->columns && keyIsPrimary && primaryCount == 1) continue;
+        std::string found;
+        for (const auto& c : columns) found += (found.empty() ? "" : ", ") + c;
+        reason = std::string("it is a database of another program: its '") + own->name +
+                 "' table has another layout (" + found + ")";
+        return Failure::Foreign;
     }
-    sqlite3_finalize(info);
-    if (rc != SQLITE_DONE) return failOn(rc, "schema");
-    std::sort(columns.begin(), columns.end());
-    const std::vector<std::string> ours{"ivalue", "key", "tvalue", "type"};
-    if (columns == ours && keyIsPrimary && primaryCount == 1) return Failure::None;
-    std::string found;
-    for (const auto& c : columns) found += (found.empty() ? "" : ", ") + c;
-    reason = "it is a database of another program: its 'prefs' table has another layout (" + found + ")";
-    return Failure::Foreign;
+    return Failure::None;
 }
 
 // Judges an existing file without writing anything next to it: the header, then the schema through an
@@ -362,13 +395,13 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, OpenReport* 
         return std::move(store);
     };
     auto memoryOnly = [&](const std::string& why) {
-        store->entries_.clear();
+        store->forget();
         return inMemoryWith(OpenReport::Outcome::MemoryOnly,
                             "Cannot open or create the profile " + path + " (" + why +
                                 "); the game runs on, but progress will not be saved");
     };
     auto notAProfile = [&](const std::string& why) {
-        store->entries_.clear();
+        store->forget();
         return inMemoryWith(OpenReport::Outcome::NotAProfile,
                             "The file " + path + " is not a profile of this game (" + why +
                                 "); it is left untouched, and progress will not be saved");
@@ -386,7 +419,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path, OpenReport* 
     const LockState lock = lockProfile(path, store->lockFd_, lockProblem);
     if (lock == LockState::Busy) {
         const Attempt attempt = store->loadReadOnly(true);
-        if (attempt.failure != Failure::None) store->entries_.clear();
+        if (attempt.failure != Failure::None) store->forget();
         return inMemoryWith(
             OpenReport::Outcome::InUse,
             "The profile " + path + " is open in another game" +
@@ -574,7 +607,7 @@ PrefStore::~PrefStore() {
 PrefStore::Attempt PrefStore::attachFile() {
     auto fail = [this](Failure failure, std::string reason) {
         closeDb();
-        entries_.clear();
+        forget();
         return Attempt{failure, std::move(reason)};
     };
     auto failOn = [&](int rc, const std::string& what) {
@@ -620,18 +653,25 @@ PrefStore::Attempt PrefStore::attachFile() {
         rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return failOn(rc, "create table");
     }
+    // A profile of a version of the game without notifications gets their tables now.
+    for (const char* create : {NotificationTable::kCreateChannels, NotificationTable::kCreateNotifications}) {
+        rc = sqlite3_exec(db_, create, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failOn(rc, "create table");
+    }
     rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return failOn(rc, "prepare");
 
     Attempt loaded = loadRows(db_);
     if (loaded.failure != Failure::None) return fail(loaded.failure, loaded.reason);
+    std::string error;
+    if (!notifications_.attach(db_, error)) return fail(Failure::NotWritable, "prepare: " + error);
     loaded.created = !hasTable;
     return loaded;
 }
 
 PrefStore::Attempt PrefStore::loadReadOnly(bool mayBeWritten) {
     closeDb();
-    entries_.clear();
+    forget();
     sqlite3* db = nullptr;
     auto tryOpen = [&](const std::string& name, int flags) {
         if (db) sqlite3_close_v2(db);
@@ -658,13 +698,13 @@ PrefStore::Attempt PrefStore::loadReadOnly(bool mayBeWritten) {
         }
     }
     if (db) sqlite3_close_v2(db);
-    if (attempt.failure != Failure::None) entries_.clear();
+    if (attempt.failure != Failure::None) forget();
     attempt.readOnly = true;
     return attempt;
 }
 
 PrefStore::Attempt PrefStore::loadRows(sqlite3* db) {
-    entries_.clear();
+    forget();
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, ivalue, tvalue FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
@@ -692,15 +732,22 @@ PrefStore::Attempt PrefStore::loadRows(sqlite3* db) {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
-        entries_.clear();
+        forget();
         return {isDamage(rc) ? Failure::Unusable : Failure::NotWritable, "read: " + errorText(db, rc)};
     }
     if (skipped > 0)
         spdlog::warn("Profile {}: skipped {} rows that are not an integer or a text", path_, skipped);
+    notifications_.load(db, path_);
     return {};
 }
 
+void PrefStore::forget() {
+    entries_.clear();
+    notifications_.clear();
+}
+
 void PrefStore::closeDb() {
+    notifications_.detach();
     if (upsert_) sqlite3_finalize(upsert_);
     upsert_ = nullptr;
     if (db_) sqlite3_close_v2(db_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/prefs/NotificationTable.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,10 +22,12 @@ namespace tb {
 // and sync() checkpoints it into the database with an fsync and empties the WAL. The engine calls sync() at
 // every scene load, when the app goes to the background and at exit, so a killed run leaves little in a WAL.
 //
-// File layout (one table, nothing else in the file):
+// File layout (these tables, nothing else in the file):
 //   CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, tvalue TEXT)
 //   type 1 = integer (ivalue holds it, tvalue NULL), type 2 = text (tvalue holds it, ivalue NULL).
 // Rows with any other type, a NULL key or an integer outside 32 bits are skipped with a warning.
+// Beside it, the local notification service's two tables (notifications(), see NotificationTable.h); a
+// profile without them gets them when it is opened for writing.
 //
 // One game at a time writes a profile. The writer holds an advisory lock on "<file>.lock" beside the real
 // file (links followed), which the OS drops when the process ends, so a killed game never leaves a stale
@@ -93,6 +97,10 @@ public:
     Type typeOf(std::string_view key) const;
     std::vector<std::string> keys() const;  // sorted bytewise
 
+    // The scheduled local notifications kept in the same file, read, written and kept in memory alike.
+    NotificationTable& notifications() { return notifications_; }
+    const NotificationTable& notifications() const { return notifications_; }
+
     // Makes every returned write durable against power loss and empties the WAL (a checkpoint with fsync
     // that truncates the log), so no old log can later be replayed over a file replaced by hand.
     void sync();
@@ -120,10 +128,12 @@ private:
     Attempt loadReadOnly(bool mayBeWritten);
     Attempt loadRows(sqlite3* db);
     void closeDb();
+    void forget();  // of everything read: the prefs and the notifications
     void releaseLock();
     void writeThrough(std::string_view key, const Entry& entry);
 
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> entries_;
+    NotificationTable notifications_;
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -19,6 +19,12 @@ glm::vec2 screenSize() {
     return {1280, 720};
 }
 
+ViewRect gameView() {
+    World* w = World::current();
+    if (w && w->render()) return {w->render()->viewMin(), w->render()->viewSize()};
+    return {};
+}
+
 Camera* Camera::main() {
     World* w = World::current();
     if (!w) return nullptr;
@@ -31,31 +37,33 @@ Camera* Camera::main() {
 }
 
 float Camera::halfHeight() const {
-    glm::vec2 s = screenSize();
+    glm::vec2 s = gameView().size;
     float h = std::max(orthographicSize, 0.01f);
     if (minHalfWidth > 0 && s.x > 0) h = std::max(h, minHalfWidth * s.y / s.x);
     return h;
 }
 
-float Camera::pixelsPerUnit() const { return screenSize().y / (2 * halfHeight()); }
+float Camera::pixelsPerUnit() const { return gameView().size.y / (2 * halfHeight()); }
 
 glm::vec2 Camera::halfExtents() const {
-    glm::vec2 s = screenSize();
+    glm::vec2 s = gameView().size;
     return {halfHeight() * s.x / s.y, halfHeight()};
 }
 
 glm::vec3 Camera::screenToWorld(glm::vec2 px) const {
-    glm::vec2 s = screenSize();
+    ViewRect v = gameView();
+    glm::vec2 mid = v.min + v.size * 0.5f;
     float ppu = pixelsPerUnit();
     glm::vec3 c = gameObject().position();
-    return {c.x + (px.x - s.x * 0.5f) / ppu, c.y - (px.y - s.y * 0.5f) / ppu, 0};
+    return {c.x + (px.x - mid.x) / ppu, c.y - (px.y - mid.y) / ppu, 0};
 }
 
 glm::vec2 Camera::worldToScreen(glm::vec3 w) const {
-    glm::vec2 s = screenSize();
+    ViewRect v = gameView();
+    glm::vec2 mid = v.min + v.size * 0.5f;
     float ppu = pixelsPerUnit();
     glm::vec3 c = gameObject().position();
-    return {s.x * 0.5f + (w.x - c.x) * ppu, s.y * 0.5f - (w.y - c.y) * ppu};
+    return {mid.x + (w.x - c.x) * ppu, mid.y - (w.y - c.y) * ppu};
 }
 
 }  // namespace tb

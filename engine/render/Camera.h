@@ -28,7 +28,7 @@ public:
     glm::vec3 screenToWorld(glm::vec2 screenPixel) const;
     glm::vec2 worldToScreen(glm::vec3 world) const;
     float pixelsPerUnit() const;
-    glm::vec2 halfExtents() const;   // visible half width and half height, world units
+    glm::vec2 halfExtents() const;   // half width and half height of the view, world units
 
 private:
     float halfHeight() const;        // orthographicSize, raised to keep minHalfWidth
@@ -36,5 +36,10 @@ private:
 
 // Screen width and height in pixels; the headless screen is 1280 × 720.
 glm::vec2 screenSize();
+// The game's view on the screen (RenderSystem::setInsets): its top-left corner and its size, pixels.
+struct ViewRect {
+    glm::vec2 min{0}, size{1280, 720};
+};
+ViewRect gameView();
 
 }  // namespace tb

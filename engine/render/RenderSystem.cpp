@@ -98,7 +98,29 @@ RenderSystem::RenderSystem(RenderDevice& device, SpriteLibrary& sprites, TextCac
 
 glm::vec2 RenderSystem::screenSize() const { return {static_cast<float>(device_.width()), static_cast<float>(device_.height())}; }
 
-float RenderSystem::uiScale() const { return std::max(0.1f, screenSize().y / kReferenceHeight); }
+namespace {
+// At most this share of the screen's height goes to the insets together: a setting written for a
+// tall strip must still leave a game to play.
+constexpr float kMostInsetShare = 0.4f;
+}  // namespace
+
+glm::vec2 RenderSystem::viewMin() const {
+    glm::vec2 s = screenSize();
+    float perRef = s.y / kReferenceHeight;
+    float top = std::max(0.f, insets_.top) * perRef, bottom = std::max(0.f, insets_.bottom) * perRef;
+    float most = s.y * kMostInsetShare;
+    if (top + bottom > most) top *= most / (top + bottom);
+    return {0, top};
+}
+
+glm::vec2 RenderSystem::viewSize() const {
+    glm::vec2 s = screenSize();
+    float perRef = s.y / kReferenceHeight;
+    float insets = (std::max(0.f, insets_.top) + std::max(0.f, insets_.bottom)) * perRef;
+    return {s.x, s.y - std::min(insets, s.y * kMostInsetShare)};
+}
+
+float RenderSystem::uiScale() const { return std::max(0.1f, viewSize().y / kReferenceHeight); }
 
 float RenderSystem::drawOrderOf(const Object& o) const {
     int order = 0;
@@ -165,12 +187,14 @@ void RenderSystem::draw(World& world) {
     Camera* cam = Camera::main();
     DrawContext ctx{device_, sprites_, text_};
     ctx.screen = screenSize();
+    ctx.viewMin = viewMin();
+    ctx.viewSize = viewSize();
     ctx.uiScale = uiScale();
     if (cam) {
         ctx.cameraCenter = glm::vec2(cam->gameObject().position());
         ctx.pixelsPerUnit = cam->pixelsPerUnit();
     } else {
-        ctx.pixelsPerUnit = ctx.screen.y / 10;
+        ctx.pixelsPerUnit = ctx.view().y / 10;
     }
     device_.beginFrame(cam ? cam->backgroundColor : Color{0.08f, 0.08f, 0.1f, 1});
 

@@ -28,12 +28,16 @@ struct DrawContext {
     TextCache& text;
     glm::vec2 cameraCenter{0};
     float pixelsPerUnit = 72;   // screen pixels per world unit
-    glm::vec2 screen{1280, 720};
-    float uiScale = 1;          // screen pixels per reference UI pixel (reference height 720)
+    glm::vec2 screen{1280, 720};   // the whole screen, pixels
+    glm::vec2 viewMin{0};          // the game's view within it (see RenderSystem::setInsets)
+    glm::vec2 viewSize{0};         // zero: the whole screen
+    float uiScale = 1;          // screen pixels per reference UI pixel (the view's height is 720 of them)
 
+    glm::vec2 view() const { return viewSize.x > 0 && viewSize.y > 0 ? viewSize : screen; }
     glm::vec2 toScreen(glm::vec3 world) const {
-        return {screen.x * 0.5f + (world.x - cameraCenter.x) * pixelsPerUnit,
-                screen.y * 0.5f - (world.y - cameraCenter.y) * pixelsPerUnit};
+        glm::vec2 v = view();
+        return {viewMin.x + v.x * 0.5f + (world.x - cameraCenter.x) * pixelsPerUnit,
+                viewMin.y + v.y * 0.5f - (world.y - cameraCenter.y) * pixelsPerUnit};
     }
     // A textured quad given by its four world corners (bottom-left, bottom-right, top-right, top-left).
     void quad(uint32_t texture, const glm::vec3 corners[4], Color color, bool flipX = false, bool flipY = false) const;
@@ -41,6 +45,13 @@ struct DrawContext {
     void screenRect(glm::vec2 topLeft, glm::vec2 size, Color color) const { screenQuad(0, topLeft, size, color); }
     void worldLine(const std::vector<glm::vec3>& points, float startWidth, float endWidth, Color a, Color b, bool loop) const;
     void screenCircle(glm::vec2 center, float radius, Color color) const;
+};
+
+// Strips at the top and bottom of the screen that a layer above the game keeps for itself (the ad
+// banners), in reference UI pixels (720 of them to the screen's height).
+struct ScreenInsets {
+    float top = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
 };
 
 // Draws the world through the main camera, then the screen-space UI on top.
@@ -53,6 +64,14 @@ public:
     SpriteLibrary& sprites() { return sprites_; }
     TextCache& text() { return text_; }
     glm::vec2 screenSize() const;
+    // The game's view: the screen less the insets. The camera maps its visible height onto it and
+    // screen-space UI is laid out in it, so nothing the game places in view lies under a strip;
+    // what lies beyond the view is still drawn. The whole screen without insets.
+    void setInsets(ScreenInsets insets) { insets_ = insets; }
+    ScreenInsets insets() const { return insets_; }
+    glm::vec2 viewMin() const;
+    glm::vec2 viewSize() const;
+    // Screen pixels per reference UI pixel in the view.
     float uiScale() const;
     // Reference UI height: UI sizes in content are pixels of a 720-pixel-high screen.
     static constexpr float kReferenceHeight = 720;
@@ -67,6 +86,7 @@ private:
     SpriteLibrary& sprites_;
     TextCache& text_;
     uint64_t frames_ = 0;
+    ScreenInsets insets_;
     FrameTimeOverlay overlay_;
 };
 

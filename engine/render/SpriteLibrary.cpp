@@ -70,15 +70,19 @@ const Sprite* SpriteLibrary::get(std::string_view name) {
     return entry.loaded ? &entry.sprite : nullptr;
 }
 
-bool SpriteLibrary::load(const std::string& name, Sprite& out) {
-    const fs::path base = fs::path(dir_) / name;
+std::optional<Image> SpriteLibrary::paint(const std::string& spritesDir, std::string_view name, Sprite& layout) {
+    if (!isValidName(name)) {
+        spdlog::warn("sprites: refusing sprite name \"{}\"", name);
+        return std::nullopt;
+    }
+    const fs::path base = fs::path(spritesDir) / std::string(name);
     const fs::path jsonPath = fs::path(base).concat(".json"), pngPath = fs::path(base).concat(".png");
     std::error_code ec;
     for (const fs::path& path : {jsonPath, pngPath}) {
         if (!fs::exists(fs::symlink_status(path, ec))) continue;
-        if (std::string why = fileProblem(dir_, path); !why.empty()) {
+        if (std::string why = fileProblem(spritesDir, path); !why.empty()) {
             spdlog::warn("sprites: {}: {}", path.string(), why);
-            return false;
+            return std::nullopt;
         }
     }
     if (fs::is_regular_file(jsonPath, ec)) {
@@ -87,26 +91,30 @@ bool SpriteLibrary::load(const std::string& name, Sprite& out) {
         if (auto json = readJson(jsonPath, problems))
             def = parseSpriteDef(*json, problems, jsonPath.string());
         for (const ContentProblem& p : problems) spdlog::warn("sprites: {}", p.toString());
-        if (!def) return false;
-        const Image image = rasterize(*def);
-        out = Sprite{device_.createTexture(image), def->width,  def->height,
-                     def->pixelsPerUnit,           def->pivotX, def->pivotY};
+        if (!def) return std::nullopt;
+        layout = Sprite{0, def->width, def->height, def->pixelsPerUnit, def->pivotX, def->pivotY};
         spdlog::debug("sprites: rasterised {} ({}x{})", name, def->width, def->height);
-        return out.texture != 0;
+        return rasterize(*def);
     }
     if (fs::is_regular_file(pngPath, ec)) {
         std::string error;
-        const std::optional<Image> image = loadImage(pngPath.string(), &error);
+        std::optional<Image> image = loadImage(pngPath.string(), &error);
         if (!image) {
             spdlog::warn("sprites: {}: {}", pngPath.string(), error);
-            return false;
+            return std::nullopt;
         }
-        out = Sprite{device_.createTexture(*image), image->width, image->height,
-                     kDefaultPngPixelsPerUnit,      0.5f,         0.5f};
-        return out.texture != 0;
+        layout = Sprite{0, image->width, image->height, kDefaultPngPixelsPerUnit, 0.5f, 0.5f};
+        return image;
     }
     spdlog::warn("sprites: no sprite \"{}\" (looked for {} and .png)", name, jsonPath.string());
-    return false;
+    return std::nullopt;
+}
+
+bool SpriteLibrary::load(const std::string& name, Sprite& out) {
+    std::optional<Image> image = paint(dir_, name, out);
+    if (!image) return false;
+    out.texture = device_.createTexture(*image);
+    return out.texture != 0;
 }
 
 bool SpriteLibrary::exists(std::string_view name) const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     void checkAll(std::vector<ContentProblem>& problems) const;
 
     static bool isValidName(std::string_view name);
+    // The picture of a sprite of that folder, painted as get() would, without a device (for files made
+    // from sprites, such as notification icons); `layout` gets its size, scale and pivot (no texture).
+    static std::optional<Image> paint(const std::string& spritesDir, std::string_view name, Sprite& layout);
 
 private:
     struct Entry {

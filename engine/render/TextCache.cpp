@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -99,7 +100,60 @@ void blit(SDL_Surface* src, SDL_Surface* dst, int x, int y, SDL_BlendMode mode) 
     SDL_BlitSurface(src, nullptr, dst, &at);
 }
 
+// Decodes one UTF-8 character at i and steps past it; a broken byte reads as itself.
+uint32_t nextCodepoint(std::string_view s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    uint32_t c = byte(i);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (i + extra >= s.size()) extra = 0;
+    if (extra > 0) c &= 0x3F >> extra;
+    ++i;
+    for (int k = 0; k < extra; ++k, ++i) c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+// fontconfig's best font for Chinese, if it really has a Chinese character (fontconfig answers
+// with some font whatever is installed).
+std::string askFontconfig() {
+    std::string found;
+    if (!FcInit()) return found;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
+    if (!pattern) {
+        FcFini();
+        return found;
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* file = nullptr;
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, 0x4E2D))
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    // Only the path is kept: fontconfig's configuration goes again, or it would stay for the run.
+    FcFini();
+    return found;
+}
+
 }  // namespace
+
+const std::string& fallbackFontPath() {
+    static const std::string path = [] {
+        std::string p = askFontconfig();
+        if (!p.empty()) return p;
+        std::error_code ec;
+        for (const char* known : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                  "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                  "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"})
+            if (std::filesystem::is_regular_file(known, ec)) return std::string(known);
+        return std::string();
+    }();
+    return path;
+}
 
 TextCache::TextCache(RenderDevice& device, std::string fontsDir, size_t capacity, int64_t pixelBudget)
     : device_(device),
@@ -118,21 +172,42 @@ TextCache::~TextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
-    const auto key = std::make_tuple(pixelSize, bold, outline);
+TTF_Font* TextCache::font(int pixelSize, bool bold, int outline, int face) {
+    const auto key = std::make_tuple(pixelSize, bold, outline, face);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string path =
-        (std::filesystem::path(fontsDir_) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
-    TTF_Font* f = ttfReady_ ? TTF_OpenFont(path.c_str(), pixelSize) : nullptr;
+        face == 1 ? fallbackFontPath()
+                  : (std::filesystem::path(fontsDir_) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).string();
+    TTF_Font* f = ttfReady_ && !path.empty() ? TTF_OpenFont(path.c_str(), pixelSize) : nullptr;
     if (!f) {
         spdlog::warn("text: cannot open {} at {} px: {}", path, pixelSize, TTF_GetError());
     } else {
         // Light hinting keeps glyph shapes true at small sizes on phones without smearing stems.
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         if (outline > 0) TTF_SetFontOutline(f, outline);
+        // The system font has no bold face of its own.
+        if (face == 1 && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
     fonts_[key] = f;  // a failure is remembered too, so it is reported once
     return f;
+}
+
+int TextCache::faceFor(std::string_view utf8, int pixelSize, bool bold) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return 0;
+    TTF_Font* plain = font(pixelSize, bold, 0);
+    if (!plain) return 0;
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t c = nextCodepoint(utf8, i);
+        if (c < 0x80 || c == '\n' || TTF_GlyphIsProvided32(plain, c)) continue;
+        if (!font(pixelSize, bold, 0, 1)) {
+            static bool told = false;
+            if (!told) spdlog::warn("text: no installed font has the character U+{:04X} (install fonts-wqy-microhei)", c);
+            told = true;
+            return 0;
+        }
+        return 1;
+    }
+    return 0;
 }
 
 int TextCache::lineHeight(int pixelSize, bool bold) {
@@ -147,12 +222,14 @@ PixelSize TextCache::measure(std::string_view utf8, int pixelSize, bool bold, in
     outline = std::clamp(outline, 0, kMaxOutline);
     TTF_Font* plain = font(pixelSize, bold, 0);
     if (!plain) return {};
+    if (int face = faceFor(utf8, pixelSize, bold)) plain = font(pixelSize, bold, 0, face);
     return layoutText(plain, utf8, outline).box;
 }
 
 TextTexture TextCache::render(std::string_view utf8, int pixelSize, bool bold, int outline, TextAlign align) {
-    TTF_Font* plain = font(pixelSize, bold, 0);
-    TTF_Font* outlined = outline > 0 ? font(pixelSize, bold, outline) : nullptr;
+    const int face = faceFor(utf8, pixelSize, bold);
+    TTF_Font* plain = font(pixelSize, bold, 0, face);
+    TTF_Font* outlined = outline > 0 ? font(pixelSize, bold, outline, face) : nullptr;
     if (!plain || (outline > 0 && !outlined)) return {};
     bool cut = false;
     const Layout l = layoutText(plain, utf8, outline, &cut);

@@ -13,6 +13,10 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace tb {
 
+// The file of an installed font that has Chinese characters, or empty when there is none. Asked of
+// fontconfig once, then of a few known paths.
+const std::string& fallbackFontPath();
+
 // White text on transparent, so the vertex colour tints it. With an outline the glyphs stay white and
 // the outline is black, which tinting leaves black: readable over any background.
 struct TextTexture {
@@ -23,7 +27,10 @@ struct TextTexture {
 enum class TextAlign { Left, Center, Right };  // of the lines of a multi-line text within its box
 
 // Renders text with the bundled DejaVu fonts and keeps the results, least recently used first out.
-// Texts that change every frame (a countdown, a score) come and go without growing the cache.
+// Texts that change every frame (a countdown, a score) come and go without growing the cache. A
+// text with characters DejaVu lacks (Chinese, in the developers' ad log) is drawn whole with a
+// system font that has them, found through fontconfig or at a known path; without one such
+// characters show as DejaVu's boxes, and the log says so once.
 //
 // Budgets: a text keeps at most kMaxTextBytes of UTF-8, and its picture at most kMaxTextSide pixels either
 // way; longer lines end in "…" and lines past the bottom are left out, with a warning. A hand-edited player
@@ -63,7 +70,9 @@ private:
         TextTexture text;
     };
 
-    TTF_Font* font(int pixelSize, bool bold, int outline);
+    // face 0 is DejaVu, face 1 the system font with the characters DejaVu lacks.
+    TTF_Font* font(int pixelSize, bool bold, int outline, int face = 0);
+    int faceFor(std::string_view utf8, int pixelSize, bool bold);
     TextTexture render(std::string_view utf8, int pixelSize, bool bold, int outline, TextAlign align);
     void evict();
 
@@ -73,7 +82,7 @@ private:
     int64_t pixelBudget_;
     int64_t pixels_ = 0;
     bool ttfReady_ = false;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;  // (pixel size, bold, outline)
+    std::map<std::tuple<int, bool, int, int>, TTF_Font*> fonts_;  // (pixel size, bold, outline, face)
     std::list<Entry> lru_;                                   // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     uint64_t hits_ = 0, misses_ = 0;

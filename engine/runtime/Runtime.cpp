@@ -5,8 +5,10 @@
 #include "engine/content/ContentDb.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/notify/LocalNotifications.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Random.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderDevice.h"
@@ -34,6 +36,7 @@ Runtime::Runtime(const RuntimeOptions& o) : options_(o) {
         prefs_ = PrefStore::open(o.profilePath, &report);
         profileMessage_ = report.message;
     }
+    notifications_ = std::make_unique<LocalNotifications>(prefs_->notifications());
     clock_ = std::make_unique<Clock>();
     random_ = std::make_unique<Random>(o.seed);
     input_ = std::make_unique<Input>();
@@ -64,6 +67,7 @@ Runtime::Runtime(const RuntimeOptions& o) : options_(o) {
     s.audio = audio_.get();
     s.render = render_.get();
     s.content = content_.get();
+    s.notifications = notifications_.get();
     world_ = std::make_unique<EngineWorld>(s);
     world_->setDrawing(o.draw);
     RenderSystem* rs = render_.get();
@@ -74,6 +78,8 @@ Runtime::~Runtime() {
     // Components go first: they still reach the services while they are destroyed.
     world_.reset();
     if (prefs_) prefs_->sync();
+    // The language a player chose belongs to this game's profile; the next game reads its own.
+    setLanguageChoice("");
 }
 
 void Runtime::frame(float dt) {
@@ -99,6 +105,7 @@ bool Runtime::screenshot(const std::string& path, std::string& error) {
     SpriteLibrary sprites(*device, content_->dir("sprites"));
     TextCache text(*device, content_->dir("fonts"));
     RenderSystem rs(*device, sprites, text);
+    rs.setInsets(render_->insets());
     rs.frameTimeOverlay() = render_->frameTimeOverlay();
     RenderSystem* saved = world_->services().render;
     world_->services().render = &rs;

@@ -23,6 +23,7 @@ class TextCache;
 class RenderSystem;
 class AudioDevice;
 class AudioSystem;
+class LocalNotifications;
 
 struct RuntimeOptions {
     std::string contentDir;
@@ -38,8 +39,8 @@ struct RuntimeOptions {
     bool showFrameTime = false;      // the frame-time overlay from the start (F3 switches it)
 };
 
-// Everything one running game needs, put together: content, profile, clock, random, input,
-// drawing, sound and the world. The app, the tests and the benchmarks all start the game this way.
+// Everything one running game needs, put together: content, profile (with its local notifications),
+// clock, random, input, drawing, sound and the world. The app, the tests and the benchmarks all start the game this way.
 class Runtime {
 public:
     explicit Runtime(const RuntimeOptions& options);
@@ -53,6 +54,7 @@ public:
     Input& input() { return *input_; }
     RenderSystem& render() { return *render_; }
     AudioSystem& audio() { return *audio_; }
+    LocalNotifications& notifications() { return *notifications_; }
     const std::vector<ContentProblem>& contentProblems() const { return problems_; }
     const std::string& profileMessage() const { return profileMessage_; }
 
@@ -69,6 +71,7 @@ private:
     std::string profileMessage_;
     std::unique_ptr<ContentDb> content_;
     std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<LocalNotifications> notifications_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Input> input_;

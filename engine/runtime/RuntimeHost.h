@@ -28,7 +28,8 @@ public:
     void stepFrames(int n) override;
     bool screenshot(const std::string& path, std::string& error) override;
     void quit() override { quit_ = true; }
-    bool quitRequested() const { return quit_; }
+    // The protocol's "quit", or the game's own (World::Quit).
+    bool quitRequested() const;
 
 private:
     Runtime& rt_;

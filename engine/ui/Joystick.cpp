@@ -28,11 +28,12 @@ void Joystick::OnDisable() {
 void Joystick::Update() {
     Input& in = world().input();
     World& w = world();
-    glm::vec2 screen = w.render() ? w.render()->screenSize() : glm::vec2(1280, 720);
+    glm::vec2 viewMin = w.render() ? w.render()->viewMin() : glm::vec2(0);
+    glm::vec2 view = w.render() ? w.render()->viewSize() : glm::vec2(1280, 720);
     float scale = w.render() ? w.render()->uiScale() : 1.f;
     if (in.pointerPressed() && screenRect().contains(in.pointerPosition())) {
         held_ = true;
-        center_ = floating ? in.pointerPosition() : restAnchor * screen;
+        center_ = floating ? in.pointerPosition() : viewMin + restAnchor * view;
     }
     if (held_ && !in.pointerHeld()) held_ = false;
     if (held_) {
@@ -42,14 +43,14 @@ void Joystick::Update() {
         value_ = {d.x / r, -d.y / r};   // screen y grows downward, the axis grows upward
     } else {
         value_ = {0, 0};
-        center_ = restAnchor * screen;
+        center_ = viewMin + restAnchor * view;
     }
     in.setVirtualAxes(value_);
 }
 
 void Joystick::drawUi(const DrawContext& ctx) {
     if (hideOnRelease && !held_) return;
-    glm::vec2 c = held_ ? center_ : restAnchor * ctx.screen;
+    glm::vec2 c = held_ ? center_ : ctx.viewMin + restAnchor * ctx.view();
     float r = radius * ctx.uiScale;
     ctx.screenCircle(c, r * 1.15f, baseColor);
     ctx.screenCircle(c + glm::vec2(value_.x, -value_.y) * r, r * 0.45f, knobColor);

@@ -17,7 +17,7 @@ public:
     float radius = 90;           // reference pixels the knob may travel
     bool hideOnRelease = false;  // draw nothing while untouched
     bool floating = true;        // the stick centres where the thumb lands
-    glm::vec2 restAnchor{0.14f, 0.75f};   // where it sits while untouched (screen fraction)
+    glm::vec2 restAnchor{0.14f, 0.75f};   // where it sits while untouched (fraction of the view)
     Color baseColor{1, 1, 1, 0.18f};
     Color knobColor{1, 1, 1, 0.55f};
 

@@ -54,23 +54,27 @@ void UiButton::Describe(TypeBuilder<UiButton>& t) {
         .method("Click", &UiButton::Click);
 }
 
-void UiButton::Click() {
-    // Actions may replace this button's actions or destroy things; run over a copy.
-    auto actions = onClick;
+void runActions(const std::vector<ButtonAction>& actions, std::string_view who) {
     for (auto& a : actions) {
         Object* target = a.target.get();
         Component* c = target ? target->GetComponent(a.component) : nullptr;
         if (!c || !c->invoke(a.method, a.arg)) {
-            spdlog::debug("button \"{}\": action {}.{} has no target", gameObject().name(), a.component, a.method);
+            spdlog::debug("button \"{}\": action {}.{} has no target", who, a.component, a.method);
         }
     }
+}
+
+void UiButton::Click() {
+    // Actions may replace this button's actions or destroy things; run over a copy.
+    auto actions = onClick;
+    runActions(actions, gameObject().name());
     auto ls = listeners;
     for (auto& l : ls) l();
 }
 
 void UiButton::OnDisable() { pressed_ = false; }
 
-void UiButton::Update() {
+void UiButton::handlePointer() {
     Input& in = world().input();
     Rect r = screenRect();
     if (in.pointerPressed() && r.contains(in.pointerPosition())) {
@@ -84,7 +88,7 @@ void UiButton::Update() {
 }
 
 void UiButton::drawUi(const DrawContext& ctx) {
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    Rect r = screenRect(ctx);
     const Sprite* s = sprite ? ctx.sprites.get(sprite.name) : nullptr;
     Color c = color;
     if (pressed_) c = c * pressedColor;

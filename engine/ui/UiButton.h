@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tb {
@@ -20,6 +21,10 @@ struct ButtonAction {
     std::string method;
     Value arg;
 };
+
+// Runs click actions in order (a button's, or actions a trigger took over from one); `who` names
+// the button in the debug line of an action whose target is gone.
+void runActions(const std::vector<ButtonAction>& actions, std::string_view who);
 
 // A screen-space button. Its click actions can be read, replaced and invoked; a click is a press
 // and release inside it.
@@ -39,9 +44,12 @@ public:
 
     void Click();   // runs every action now
     bool pressed() const { return pressed_; }
+    // A press and release of the pointer inside it clicks it. Update does this; a modal layer
+    // that takes the frame's input does it for its own buttons first.
+    void handlePointer();
 
     void OnDisable() override;
-    void Update() override;
+    void Update() override { handlePointer(); }
     void drawUi(const DrawContext& ctx) override;
 
 private:

@@ -5,15 +5,19 @@
 
 namespace tb {
 
-UiElement::Rect UiElement::screenRect(glm::vec2 screen, float uiScale) const {
+UiElement::Rect UiElement::screenRect(glm::vec2 viewMin, glm::vec2 viewSize, float uiScale) const {
     glm::vec2 sz = size * uiScale;
-    glm::vec2 at = anchor * screen + offset * uiScale;
+    glm::vec2 at = viewMin + anchor * viewSize + offset * uiScale;
     return {at - pivot * sz, sz};
+}
+
+UiElement::Rect UiElement::screenRect(const DrawContext& ctx) const {
+    return screenRect(ctx.viewMin, ctx.view(), ctx.uiScale);
 }
 
 UiElement::Rect UiElement::screenRect() const {
     World* w = World::current();
-    if (w && w->render()) return screenRect(w->render()->screenSize(), w->render()->uiScale());
+    if (w && w->render()) return screenRect(w->render()->viewMin(), w->render()->viewSize(), w->render()->uiScale());
     return screenRect({1280, 720}, 1);
 }
 

@@ -8,8 +8,9 @@ namespace tb {
 
 template <class T> class TypeBuilder;
 
-// Base of screen-space UI elements. The rectangle is placed by an anchor on the screen (0..1,
-// top-left origin), an offset and a size in reference pixels (a 720-pixel-high screen).
+// Base of screen-space UI elements. The rectangle is placed by an anchor in the game's view (0..1,
+// top-left origin; the view is the screen less the strips kept for banners), an offset and a size
+// in reference pixels (a 720-pixel-high view).
 class UiElement : public ScreenRenderer2D {
 public:
     glm::vec2 anchor{0.5f, 0.5f};
@@ -22,8 +23,10 @@ public:
         bool contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
         glm::vec2 center() const { return min + size * 0.5f; }
     };
-    Rect screenRect(glm::vec2 screen, float uiScale) const;
-    Rect screenRect() const;   // with the current screen
+    Rect screenRect(glm::vec2 viewMin, glm::vec2 viewSize, float uiScale) const;
+    Rect screenRect(glm::vec2 screen, float uiScale) const { return screenRect({0, 0}, screen, uiScale); }
+    Rect screenRect(const DrawContext& ctx) const;
+    Rect screenRect() const;   // in the current view
 
 protected:
     template <class T> static void describeRect(TypeBuilder<T>& t);

@@ -14,7 +14,7 @@ void UiImage::Describe(TypeBuilder<UiImage>& t) {
 }
 
 void UiImage::drawUi(const DrawContext& ctx) {
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    Rect r = screenRect(ctx);
     const Sprite* s = sprite ? ctx.sprites.get(sprite.name) : nullptr;
     float f = std::clamp(fill, 0.f, 1.f);
     if (f <= 0) return;

@@ -63,7 +63,7 @@ void UiInputField::Update() {
 }
 
 void UiInputField::drawUi(const DrawContext& ctx) {
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    Rect r = screenRect(ctx);
     ctx.screenRect(r.min, r.size, color);
     if (focused) {
         float b = 3 * ctx.uiScale;

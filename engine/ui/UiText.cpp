@@ -32,7 +32,7 @@ bool setText(Object* object, std::string_view text) {
 
 void UiText::drawUi(const DrawContext& ctx) {
     if (text.empty()) return;
-    Rect r = screenRect(ctx.screen, ctx.uiScale);
+    Rect r = screenRect(ctx);
     int px = std::clamp(static_cast<int>(std::lround(fontSize * ctx.uiScale)), 6, 200);
     const TextTexture* tt = ctx.text.get(text, px, bold, 0);
     if (!tt) return;

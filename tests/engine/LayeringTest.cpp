@@ -19,7 +19,7 @@ namespace {
 const std::map<std::string, int, std::less<>> kTier = {
     {"core", 0},
     {"platform", 1}, {"prefs", 1},
-    {"content", 2},
+    {"content", 2}, {"notify", 2},
     {"physics", 3}, {"input", 3}, {"render", 3}, {"audio", 3},
     {"ui", 4},
     {"control", 5},
@@ -56,6 +56,9 @@ TEST(EngineLayering, TheRuleTellsDownFromUpAndSideways) {
         {"render", "engine/input/Input.h", false},          // sideways within a tier, either way round
         {"prefs", "engine/platform/Clock.h", false},
         {"content", "engine/platform/Language.h", true},
+        {"notify", "engine/prefs/NotificationTable.h", true},
+        {"prefs", "engine/notify/LocalNotifications.h", false},
+        {"content", "engine/notify/NotificationService.h", false},
         {"content", "engine/render/SpriteLibrary.h", false},
         {"physics", "engine/render/RenderSystem.h", false},
         {"audio", "engine/content/ContentDb.h", true},

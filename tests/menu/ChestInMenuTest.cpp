@@ -95,6 +95,9 @@ TEST(ChestInTheMenu, EveryTypeOpensAndRefreshesWhatItChanged) {
              // both stay listed.
              EXPECT_EQ(s.prefs().getString("items"), "1;2");
              expectWeapon(s, chest, "2", 15, 20);
+             // The player finds it on the items screen at once, not only after the next visit.
+             EXPECT_EQ(s.world().FindAny("Menu")->GetComponent<Menu>()->items, "1;2");
+             EXPECT_NE(s.world().FindAny("itemsView")->findChild("2"), nullptr);
              s.prefs().setInt("gem", 1000);
              s.tap("b_shop");
              s.tap("b_other");

@@ -39,14 +39,6 @@ const std::map<std::string, const char*> kShownBy = {
 
 struct MenuSession : test::ProtocolSession {
     World& world() { return rt->world(); }
-    void ok(const nlohmann::json& cmd) {
-        auto reply = send(cmd.dump());
-        ASSERT_TRUE(reply["ok"]) << cmd.dump() << " -> " << reply.dump();
-    }
-    void tap(const std::string& object) {
-        ok({{"cmd", "tap"}, {"object", object}});
-        ok({{"cmd", "step"}, {"frames", 2}});
-    }
     void openMenu() {
         ok({{"cmd", "load"}, {"scene", "MainMenu"}});
         ok({{"cmd", "step"}, {"frames", 2}});
@@ -73,7 +65,8 @@ TEST(MainMenuScene, AFreshProfileSeesItsMoneyAndPlayLoadsTheFirstLevel) {
 TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     MenuSession s;
     // A tester's profile: developer mode shows the tester-only buttons as well, the gems to pay for
-    // a new skill keep that button switched on, and every goal of the achievements is reached.
+    // a new skill keep that button switched on, and every goal of the achievements is reached. Past
+    // level 10, so the arena is open; rated already, so the rating panel comes only when a row asks.
     s.ok({{"cmd", "pref"}, {"key", "DevMode"}, {"int", 1}});
     s.ok({{"cmd", "pref"}, {"key", "StoryLevel"}, {"text", "101"}});
     s.ok({{"cmd", "pref"}, {"key", "SurvDeath"}, {"int", 35}});
@@ -86,6 +79,9 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
     nextDay();
     s.openMenu();
     s.ok({{"cmd", "pref"}, {"key", "gem"}, {"int", 100000}});
+    // The first menu wrote a new profile's level 1; past level 10 the arena tab is open.
+    s.ok({{"cmd", "pref"}, {"key", "StoryLevel"}, {"text", "11"}});
+    s.ok({{"cmd", "pref"}, {"key", "RateIts"}, {"int", 100}});
     nextDay();
     s.openMenu();
     std::vector<std::string> paths;
@@ -99,12 +95,23 @@ TEST(MainMenuScene, EveryButtonIsReachableAndCanBePressed) {
                                          "b_getRewards",
                                          // a recipe the resources of two daily payouts can pay for
                                          "b_craftItem"};
-    EXPECT_EQ(names, table);
+    // The settings panel handles its own buttons.
+    const std::set<std::string> settings = {"b_devMode",  "b_langEnglish", "b_langRussian", "b_langSystem",
+                                            "b_musicDown", "b_musicUp",    "b_reminders",   "b_soundDown",
+                                            "b_soundUp",   "b_version"};
+    std::set<std::string> handled = table;
+    handled.insert(settings.begin(), settings.end());
+    EXPECT_EQ(names, handled);
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         // The panels of a new day stand over the story screen; every other button is met without them.
         if (path.rfind("DailyReward/", 0) == 0 || path.rfind("WeekReward/", 0) == 0) nextDay();
+        // The rating panel comes on the fifth visit, its close button a moment later; for every other
+        // row the player has rated already.
+        const bool rating = path.rfind("RateItPanel/", 0) == 0;
+        s.ok({{"cmd", "pref"}, {"key", "RateIts"}, {"int", rating ? 4 : 100}});
         s.openMenu();
+        if (rating) s.ok({{"cmd", "step"}, {"frames", 200}});
         Object* button = s.world().FindAny(path);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->layer, 5) << "the UI layer";

@@ -25,6 +25,10 @@ struct ProtocolSession {
 
     explicit ProtocolSession(uint64_t seed = 1);
     nlohmann::json send(const std::string& line);
+    // Sends a command that must succeed; a failure fails the test, naming the command and the reply.
+    void ok(const nlohmann::json& command);
+    // A tap on the object, then two frames.
+    void tap(const std::string& object);
 };
 
 }  // namespace tb::test

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Synthesises Tetherblade's sound effects into content/sounds/.
+"""Synthesises Tetherblade's sound effects and music loops into content/sounds/.
 
 Every sound is built from oscillators, noise, filters and envelopes, with a random generator seeded by
 the sound's name, so a re-run writes the same files byte for byte. Standard library only.
@@ -675,6 +675,148 @@ def reward(rng):
     return finish(reverb(out, wet=0.3, tail=0.6), -2.0, fade_in=0.01)
 
 
+# ---------------------------------------------------------------------------------------------------------
+# Music: loops built on a beat grid. Every note is painted once and mixed into three periods in a row; the
+# room is run over all three and the middle period is kept, so notes and echoes that ring past the end of
+# the loop are heard again at its start, exactly as the next pass would play them: no seam.
+
+def music_loop(events, sec, peak_db, wet=0.2, room=0.8, squash=0.0):
+    """events: (start in seconds, samples, gain). Returns one period of `sec` seconds; `squash` > 0 tames
+    the drum peaks (soft saturation) so the whole mix can sit louder."""
+    n = count(sec)
+    buf = [0.0] * (3 * n)
+    for at, samples, gain in events:
+        for k in range(3):
+            off = count(at) + k * n
+            stop = min(len(samples), 3 * n - off)
+            for i in range(stop):
+                buf[off + i] += samples[i] * gain
+    if wet:
+        buf = reverb(buf, wet=wet, room=room, tail=0.0)[: 3 * n]
+    buf = highpass1(buf, 25.0)
+    if squash:
+        peak = max(abs(v) for v in buf) or 1.0
+        buf = drive([v / peak for v in buf], squash)
+    out = buf[n:2 * n]
+    peak = max(abs(v) for v in out) or 1.0
+    return [v * 10 ** (peak_db / 20.0) / peak for v in out]
+
+
+CHORDS = {"C": ["C", "E", "G"], "Am": ["A", "C", "E"], "F": ["F", "A", "C"], "G": ["G", "B", "D"],
+          "Em": ["E", "G", "B"], "Dm": ["D", "F", "A"], "E": ["E", "G#", "B"]}
+
+
+def chord_notes(chord, octave):
+    """The chord's notes rising from its root in `octave`."""
+    names = CHORDS[chord]
+    out, base = [], NOTE_INDEX[names[0]]
+    for name in names:
+        out.append(note(name + str(octave + (1 if NOTE_INDEX[name] < base else 0))))
+    return out
+
+
+def soft_pad(freq, sec, rng):
+    tone = [0.0] * count(sec)
+    for cents in (-7, 0, 7):
+        f = freq * 2 ** (cents / 1200)
+        add(tone, osc(f, sec, "saw", phase=rng.random()), gain=0.33)
+    tone = biquad(tone, "lp", ramp([(0, 700), (sec * 0.5, 1400), (sec, 900)], sec), 0.8)
+    return mul(tone, adsr(sec, 0.35, 0.4, 0.8, 0.6))
+
+
+def kick(rng, punch=1.0):
+    body = mul(osc(glide(150 * punch, 48, 0.12, 1.6), 0.32), decay(0.32, 0.11, 0.002))
+    click_ = mul(highpass1(noise(0.012, rng), 1800), decay(0.012, 0.003, 0.0002))
+    add(body, click_, gain=0.3)
+    return drive(body, 1.4)
+
+
+def snare(rng, sec=0.22):
+    out = mul(biquad(noise(sec, rng), "bp", 2400, 0.6), decay(sec, 0.06, 0.001))
+    add(out, mul(osc(glide(240, 180, 0.05), sec, "tri"), decay(sec, 0.035)), gain=0.6)
+    return out
+
+
+def hat(rng, open_=False):
+    sec = 0.2 if open_ else 0.05
+    return mul(highpass1(biquad(noise(sec, rng), "hp", 7000, 0.7), 6000), decay(sec, 0.06 if open_ else 0.012))
+
+
+def music_menu(rng):
+    """The menu: calm and hopeful, 100 beats a minute, eight bars of C, Am, F, G, C, Em, F, G."""
+    beat = 0.6
+    bar = 4 * beat
+    progression = ["C", "Am", "F", "G", "C", "Em", "F", "G"]
+    events = []
+    for b, chord in enumerate(progression):
+        t0 = b * bar
+        pad = chord_notes(chord, 3)
+        for f in pad:
+            events.append((t0, soft_pad(f, bar + 0.5, rng), 0.10))
+        root = note(CHORDS[chord][0] + "2")
+        for half in range(2):
+            bass = osc(root * (1.5 if half else 1.0), beat * 2, "tri")
+            add(bass, osc(root * (1.5 if half else 1.0), beat * 2, "sine"), gain=0.8)
+            events.append((t0 + half * 2 * beat, mul(bass, adsr(beat * 2, 0.02, 0.3, 0.6, 0.2)), 0.30))
+        # A plucked arpeggio on the eighths: up the chord and back.
+        arp = chord_notes(chord, 4)
+        order = [0, 1, 2, 1, 0, 1, 2, 1] if b % 2 == 0 else [0, 2, 1, 2, 0, 2, 1, 2]
+        for k, idx in enumerate(order):
+            f = arp[idx] * (2 if k == 6 and b % 4 == 3 else 1)
+            string = mul(pluck(f, 0.7, rng, damping=0.995, brightness=0.35), decay(0.7, 0.3, 0.002))
+            events.append((t0 + k * beat / 2, string, 0.16 if k % 2 == 0 else 0.11))
+        events.append((t0, kick(rng, 0.8), 0.28))
+        events.append((t0 + 2 * beat, kick(rng, 0.8), 0.22))
+        for k in range(8):
+            events.append((t0 + k * beat / 2, hat(rng), 0.05 if k % 2 else 0.035))
+    # A bell tune over the second half, answering the arpeggio.
+    tune = [(4, 0, "E5", 1), (4, 1, "G5", 1), (4, 2, "C6", 2), (5, 0, "B5", 1), (5, 1, "G5", 1),
+            (5, 2, "E5", 2), (6, 0, "F5", 1), (6, 1, "A5", 1), (6, 2, "C6", 1), (6, 3, "A5", 1),
+            (7, 0, "G5", 2), (7, 2, "D5", 2)]
+    for b, at, name, beats in tune:
+        events.append((b * bar + at * beat, chime(note(name), beats * beat + 0.6, rng, tau=0.7, bright=0.6), 0.12))
+    return music_loop(events, 8 * bar, -7.0, wet=0.28, room=0.8)
+
+
+def music_battle(rng):
+    """A battle: driving, 140 beats a minute, eight bars of Am, Am, F, G, Am, Am, F, E."""
+    beat = 60.0 / 140
+    bar = 4 * beat
+    progression = ["Am", "Am", "F", "G", "Am", "Am", "F", "E"]
+    events = []
+    for b, chord in enumerate(progression):
+        t0 = b * bar
+        root = note(CHORDS[chord][0] + "2")
+        # Eighth-note bass, the octave jumping up on the offbeats of beat 4.
+        for k in range(8):
+            f = root * (2 if k in (6, 7) else 1)
+            tone = osc(f, beat / 2, "saw")
+            add(tone, osc(f / 2, beat / 2, "square", width=0.4), gain=0.5)
+            tone = biquad(tone, "lp", ramp([(0, 2200), (beat / 2, 500)], beat / 2), 1.4)
+            events.append((t0 + k * beat / 2, mul(tone, adsr(beat / 2, 0.004, 0.08, 0.6, 0.04)), 0.22))
+        # Brass stabs on 1 and the "and" of 2.
+        for at, length in ((0, beat * 0.9), (1.5 * beat, beat * 0.45)):
+            for f in chord_notes(chord, 3):
+                events.append((t0 + at, brass(f, length, rng), 0.07))
+        for k in range(4):
+            events.append((t0 + k * beat, kick(rng), 0.34))
+        for k in (1, 3):
+            events.append((t0 + k * beat, snare(rng), 0.26))
+        for k in range(8):
+            events.append((t0 + k * beat / 2, hat(rng, open_=(k == 7)), 0.06 if k % 2 else 0.04))
+    # The lead in the second half: a brassy call and its answer.
+    lead = [(4, 0, "A4", 1.5), (4, 1.5, "C5", 0.5), (4, 2, "E5", 2), (5, 0, "D5", 1), (5, 1, "C5", 1),
+            (5, 2, "B4", 1), (5, 3, "C5", 1), (6, 0, "A4", 1.5), (6, 1.5, "C5", 0.5), (6, 2, "F5", 2),
+            (7, 0, "E5", 3), (7, 3, "G#4", 1)]
+    for b, at, name, beats in lead:
+        events.append((b * bar + at * beat, brass(note(name), beats * beat * 0.95, rng), 0.16))
+    # Toms rolling into the top of the loop.
+    for k, f in enumerate((220, 196, 165, 147, 131, 110)):
+        tom = mul(osc(glide(f * 1.3, f, 0.08), 0.3, "sine"), decay(0.3, 0.12, 0.002))
+        events.append((7 * bar + 2 * beat + k * beat / 3, drive(tom, 1.3), 0.25))
+    return music_loop(events, 8 * bar, -7.0, wet=0.14, room=0.72, squash=2.0)
+
+
 def dialog(rng):
     # A hint appears: two soft wooden notes rising, like a page turned toward the player.
     out = []
@@ -746,7 +888,8 @@ SOUNDS = {
     "click": click, "open_panel": open_panel, "coin": coin, "gem": gem, "chest_open": chest_open,
     "victory": victory, "defeat": defeat, "countdown": countdown, "fight": fight, "rope_snap": rope_snap,
     "pickup": pickup, "wheel_tick": wheel_tick, "reward": reward, "dialog": dialog, "sword_draw": sword_draw,
-    "ambient_yard": ambient_yard, "battle_drums": battle_drums,
+    "ambient_yard": ambient_yard, "battle_drums": battle_drums, "music_menu": music_menu,
+    "music_battle": music_battle,
 }
 
 

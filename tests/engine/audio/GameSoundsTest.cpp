@@ -26,7 +26,7 @@ TEST(GameSounds, EachLoadsShortMonoAndUnclipped) {
         {"countdown", 0.4, false},  {"fight", 2.4, false},       {"rope_snap", 0.5, false},
         {"pickup", 0.5, false},     {"wheel_tick", 0.08, false}, {"reward", 1.8, false},
         {"dialog", 0.8, false},     {"sword_draw", 1.2, false},  {"ambient_yard", 8.0, true},
-        {"battle_drums", 4.0, true},
+        {"battle_drums", 4.0, true}, {"music_menu", 20.0, true},  {"music_battle", 14.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

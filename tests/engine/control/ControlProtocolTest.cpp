@@ -2,6 +2,9 @@
 #include "tests/support/GameRuntime.h"
 #include "tests/support/TestContent.h"
 
+#include "engine/core/TypeRegistry.h"
+#include "game/GameComponents.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -251,6 +254,7 @@ TEST_F(Protocol, AScreenshotIsWrittenWholeOrNotAtAll) {
 // The README's table is what players and testers read: every command it names answers, and every
 // command that answers is in it.
 TEST(ProtocolReadme, TheTableNamesEveryCommand) {
+    registerGameComponents(TypeRegistry::global());   // the game's own commands are in the table too
     std::ifstream in(std::filesystem::path(TB_SOURCE_CONTENT_DIR) / ".." / "README.md");
     ASSERT_TRUE(in);
     std::stringstream text;

@@ -212,6 +212,28 @@ TEST_F(Lifecycle, AddComponentAtRunTimeRunsAwakeInsideTheCall) {
     EXPECT_GE(p->valueAtAwake, 0);
 }
 
+// A component added while its object is inactive wakes when the object is next activated, also
+// when the object had been active before.
+TEST_F(Lifecycle, AComponentAddedToAnInactiveObjectWakesWithItsNextActivation) {
+    Object& created = tw.world->CreateObject("Late");
+    created.SetActive(false);
+    const struct {
+        const char* what;
+        Object* object;
+    } cases[] = {{"a scene object never active yet", tw.world->FindAny("B")}, {"an object active once before", &created}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.object);
+        Probe::log().clear();
+        c.object->AddComponent<Probe>()->label = "late";
+        EXPECT_TRUE(Probe::log().empty()) << "nothing runs on an inactive object";
+        c.object->SetActive(true);
+        EXPECT_TRUE(logged("late:Awake"));
+        EXPECT_TRUE(logged("late:OnEnable"));
+        EXPECT_LT(indexOf("late:Awake"), indexOf("late:OnEnable"));
+    }
+}
+
 TEST_F(Lifecycle, TimeScaleZeroStopsPhysicsAndScaledTimersButNotRealTime) {
     tw.frames(1);
     auto* pa = tw.world->Find("A")->GetComponent<Probe>();

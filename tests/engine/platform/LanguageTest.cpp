@@ -49,10 +49,12 @@ protected:
         for (size_t i = 0; i < kVariables.size(); ++i)
             if (const char* v = std::getenv(kVariables[i])) saved_[i] = v;
         setLanguageOverride("");
+        setLanguageChoice("");
     }
     void TearDown() override {
         for (size_t i = 0; i < kVariables.size(); ++i) set(kVariables[i], saved_[i]);
         setLanguageOverride("");
+        setLanguageChoice("");
     }
     static void set(const char* name, const std::optional<std::string>& value) {
         if (value)
@@ -102,6 +104,27 @@ TEST_F(LanguageEnvironment, OverrideTakesANameOrACode) {
         EXPECT_EQ(currentLanguage(), s.current);
     }
     EXPECT_EQ(systemLanguage(), "German");
+}
+
+// The player's choice in the settings beats the system's language, and --lang beats both.
+TEST_F(LanguageEnvironment, ThePlayersChoiceStandsBetweenTheOverrideAndTheSystem) {
+    for (const char* name : kVariables) unsetenv(name);
+    setenv("LANG", "ru_RU.UTF-8", 1);
+    const struct {
+        const char* override;
+        const char* choice;
+        const char* current;
+    } steps[] = {
+        {"", "", "Russian"},         {"", "English", "English"},       {"German", "English", "German"},
+        {"", "klingon", "English"},  // refused: the earlier choice stays
+        {"English", "Russian", "English"}, {"", "ru", "Russian"},      {"", "", "Russian"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.override) + " / " + s.choice);
+        setLanguageOverride(s.override);
+        setLanguageChoice(s.choice);
+        EXPECT_EQ(currentLanguage(), s.current);
+    }
 }
 
 }  // namespace

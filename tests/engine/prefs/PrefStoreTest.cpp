@@ -325,6 +325,20 @@ const std::vector<HostileCase> kHostileCases = {
                 "INSERT INTO prefs VALUES('gold', x'00');");
      },
      Outcome::NotAProfile},
+    {"a profile from before the game kept notifications",
+     [](const std::string& p) {
+         rawSql(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, "
+                "tvalue TEXT); INSERT INTO prefs VALUES('gold', 1, 2000, NULL);");
+     },
+     Outcome::Opened},
+    {"a notifications table of another shape",
+     [](const std::string& p) {
+         rawSql(p,
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, "
+                "tvalue TEXT); CREATE TABLE notifications(id INTEGER PRIMARY KEY, message TEXT);");
+     },
+     Outcome::NotAProfile},
     {"a view named prefs",
      [](const std::string& p) { rawSql(p, "CREATE TABLE t(x); CREATE VIEW PREFS AS SELECT x FROM t;"); },
      Outcome::NotAProfile},
