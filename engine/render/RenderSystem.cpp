@@ -198,9 +198,15 @@ void RenderSystem::draw(World& world) {
     }
     device_.beginFrame(cam ? cam->backgroundColor : Color{0.08f, 0.08f, 0.1f, 1});
 
-    // The camera's view in world units, a pixel wider on each side.
-    const glm::vec2 half = glm::abs(ctx.screen * 0.5f / ctx.pixelsPerUnit + glm::vec2(1 / ctx.pixelsPerUnit));
-    ViewWalk walk{ctx, ctx.cameraCenter - half, ctx.cameraCenter + half};
+    // The whole screen in world units, a pixel wider on each side: what lies under the insets is
+    // drawn too. The camera's centre is at the view's centre.
+    const glm::vec2 centre = ctx.viewMin + ctx.view() * 0.5f;
+    const glm::vec2 a = (glm::vec2(-1) - centre) / ctx.pixelsPerUnit,
+                    b = (ctx.screen + glm::vec2(1) - centre) / ctx.pixelsPerUnit;
+    // Screen y grows downwards.
+    const glm::vec2 viewLo = ctx.cameraCenter + glm::vec2(std::min(a.x, b.x), std::min(-a.y, -b.y)),
+                    viewHi = ctx.cameraCenter + glm::vec2(std::max(a.x, b.x), std::max(-a.y, -b.y));
+    ViewWalk walk{ctx, viewLo, viewHi};
     for (ObjectId id : world.roots())
         if (Object* o = world.resolve(id)) walk.visit(*o, true, {}, {}, {}, 1);
     auto& items = walk.items;

@@ -65,7 +65,9 @@ struct Scene {
     Image drawnAnyway() {
         DrawContext ctx{device, sprites, text};
         ctx.screen = {kW, kH};
-        ctx.pixelsPerUnit = kH / 10.f;
+        ctx.viewMin = system.viewMin();
+        ctx.viewSize = system.viewSize();
+        ctx.pixelsPerUnit = ctx.view().y / 10;
         device.beginFrame(Color{0.08f, 0.08f, 0.1f, 1});
         renderer->draw(ctx);
         device.endFrame();
@@ -178,6 +180,34 @@ TEST(ViewCulling, WhatReachesTheViewIsDrawnAsBeforeAndWhatIsWhollyOutsideIsNot) 
             s.frame();
             EXPECT_EQ(s.device.batches, 0) << "nothing outside the view is handed to the device";
         }
+    }
+}
+
+// A strip kept at the top (a fifth of the screen) moves the camera's view down and shortens it;
+// what lies under the strip, beyond the view, is still on screen and still drawn.
+TEST(ViewCulling, UnderAStripAboveTheViewIsStillDrawn) {
+    registerEngineComponents(TypeRegistry::global());
+    // The view is the lower 80 pixels, 10 units high: 8 pixels a unit, the screen from y = -5 to 7.5.
+    const struct {
+        const char* what;
+        float y;   // the rectangle's centre; it is 2 units high
+    } cases[] = {
+        {"under the strip, at the screen's top", 8.3f},
+        {"at the screen's bottom", -5.8f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.system.setInsets({RenderSystem::kReferenceHeight / 5, 0});
+        Object& o = s.world.CreateObject("rect");
+        o.setLocalPosition({0, c.y, 0});
+        auto* r = o.AddComponent<SpriteRenderer>();
+        r->size = {2, 2};
+        s.renderer = r;
+        const Image drawn = s.frame();
+        const Image reference = s.drawnAnyway();
+        ASSERT_GT(litPixels(reference), 0) << "the case is built to reach onto the screen";
+        EXPECT_EQ(differingPixels(drawn, reference), 0);
     }
 }
 
