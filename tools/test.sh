@@ -34,6 +34,15 @@ finish() {
 }
 trap finish EXIT
 
+# ctest -j starts the tests it knows to be slow first, from the running times it keeps in the build
+# tree. A fresh clone has none, so it starts from the ones in tools/test-costs/ (measured under
+# tools/test.sh; a test they do not list is taken as quick); from then on ctest keeps its own.
+# Renew them with tools/test-costs/renew.sh after a run when slow tests are added.
+seed_test_costs() {  # preset
+  local kept=build/$1/Testing/Temporary/CTestCostData.txt
+  [ -f "$kept" ] || { mkdir -p "${kept%/*}" && cp "tools/test-costs/$1.txt" "$kept"; }
+}
+
 stage deps
 tools/deps.sh
 jobs=$(nproc)
@@ -43,11 +52,13 @@ cmake --build --preset release -j "$jobs"
 stage "content check"
 build/release/tetherblade --check-content
 stage "release tests"
+seed_test_costs release
 ctest --preset release -j "$jobs"
 stage "sanitizer build"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 stage "sanitizer tests"
+seed_test_costs asan
 ctest --preset asan -j "$jobs"
 stage soak
 tools/soak.sh
