@@ -5,6 +5,7 @@
 #include "app/ProfileCommand.h"
 #include "app/Simulate.h"
 #include "app/SoakTaps.h"
+#include "battle/MainConfig.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
@@ -93,6 +94,13 @@ int checkContentCommand(const AppOptions& o, const char* argv0) {
     std::cout << "content OK: " << db.sceneNames().size() << " scenes, " << db.templates().size() << " templates, "
               << db.spriteNames().size() << " sprites, " << db.soundNames().size() << " sounds in " << dir << "\n";
     return 0;
+}
+
+// A window that loses the player's eye stops the battle being fought in it (headless runs have no
+// window and never do).
+void pauseBattle(World& world) {
+    if (MainConfig* match = MainConfig::find(world); match && match->pauseWhenAway())
+        spdlog::info("the window went to the background: the battle waits under its pause menu");
 }
 
 int runHeadless(const AppOptions& o, const char* argv0) {
@@ -199,7 +207,9 @@ int runWindow(const AppOptions& o, const char* argv0) {
                     case SDL_QUIT: running = false; break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                            // Like a phone app in the background: nothing advances, the profile is on disk.
+                            // Like a phone app in the background: nothing advances, the profile is on disk,
+                            // and a running battle waits under its pause menu for the player's return.
+                            pauseBattle(rt.world());
                             paused = true;
                             rt.prefs().sync();
                             rt.audio().device().pauseAll(true);
@@ -211,6 +221,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
                                 last = SDL_GetPerformanceCounter();   // no jump in frame time on return
                             }
                         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                            pauseBattle(rt.world());
                             rt.prefs().sync();
                         }
                         break;

@@ -4,6 +4,7 @@
 
 #include "battle/Controll.h"
 #include "battle/Stats.h"
+#include "battle/weaponArrow.h"
 #include "engine/content/ContentDb.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/Fields.h"
@@ -236,6 +237,13 @@ void MainConfig::PauseStart() {
     world().time().timeScale = 0;
 }
 
+bool MainConfig::pauseWhenAway() {
+    if (gameEnd || world().time().timeScale == 0) return false;
+    if (Object* canvas = Canvas.get(); canvas && !canvas->activeSelf()) return false;
+    PauseStart();
+    return true;
+}
+
 Object* MainConfig::putInFrontOfCamera(const PrefabRef& screen, std::string_view name) {
     Camera* cam = Camera::main();
     if (!cam || !screen) {
@@ -424,9 +432,15 @@ void MainConfig::dropRewardWeapon(World& world, glm::quat rotation) {
     Object* weapon = world.Instantiate(catalogue->Weapons[static_cast<size_t>(index)],
                                        hero->position() + glm::vec3(4.5f, 0, 0), rotation);
     if (!weapon) return;
-    if (Object* marker = world.FindAny("weaponHere"))
-        world.Instantiate(*marker, weapon->position(), weapon->rotation()).SetActive(true);
-    else spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
+    Object* marker = world.FindAny("weaponHere");
+    if (!marker) {
+        spdlog::debug("MainConfig: no \"weaponHere\" marker in this scene for the reward weapon");
+        return;
+    }
+    Object& copy = world.Instantiate(*marker, weapon->position(), weapon->rotation());
+    // The marker rides on the weapon and goes once somebody picks it up.
+    if (auto* pointer = copy.GetComponent<weaponArrow>()) pointer->weapon = weapon;
+    copy.SetActive(true);
 }
 
 void MainConfig::OnReviveReward() {

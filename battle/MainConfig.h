@@ -55,6 +55,10 @@ public:
     void Defeat();
     // Freezes the battle under the pause menu; the pause control is wired to it in the scene.
     void PauseStart();
+    // The window went to the background (minimised, or another window took the focus): a running
+    // battle stops under its pause menu, so the player comes back to the fight where they left it.
+    // Nothing happens when the battle is over, already paused or frozen by an offer. True if paused.
+    bool pauseWhenAway();
 
     // Pay-outs of the rewarded videos: double the result screen's rewards, a weapon next to the
     // player, or the player's revival.

@@ -16,6 +16,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -232,9 +234,22 @@ void Stats::StartDeath() {
             spdlog::warn("Stats: the bar fill \"{}\" is not two levels below its bar; it stays",
                          fill->path());
     }
+    // The blow that ends a fighter is one to see land: its limbs fly off the body, each with a burst.
+    const glm::vec3 centre = bodyPosition();
+    Object* burst = world().FindAny(kLimbBurstName);
     for (int i = 0; i < root.childCount(); ++i) {
         Object* part = root.child(i);
         if (!part) continue;
+        if (part->name() != kBodyName) {
+            if (burst) {
+                Object& copy = world().Instantiate(*burst, part->position(), burst->rotation());
+                copy.SetActive(true);
+                world().Destroy(&copy, kLimbBurstSeconds);
+            }
+            glm::vec2 away(part->position() - centre);
+            if (auto* rb = part->GetComponent<Rigidbody2D>(); rb && glm::length(away) > 0.01f)
+                rb->addImpulse(glm::normalize(away) * kLimbFling * rb->mass);
+        }
         if (part->name() == kBodyName) {
             if (auto* c = part->GetComponent<Controll>()) c->ReleaseWeapon();
             world().Destroy(part);

@@ -38,6 +38,9 @@ public:
     static constexpr float kStunFloor = -0.8f;  // the best stunResist a hit allows
     static constexpr float kMaxBaseStun = 2;    // seconds, before the hit's coefficient and resistance
     static constexpr float kLimbSeconds = 15;   // a dead fighter's loose limbs lie about this long
+    static constexpr float kLimbFling = 7;      // units per second a limb flies off its body at death
+    static constexpr const char* kLimbBurstName = "limbEffect";   // the scene's burst copied onto each limb at death
+    static constexpr float kLimbBurstSeconds = 1.5f;
 
     // Takes `d` off the health and sets the stun to min(d / 10, 2) × stunCoef × (stunResist + 1):
     // set, not added, so a burn tick (stunCoef 0) ends a running stun. Below 0 (exactly 0 still

@@ -9,7 +9,9 @@
 
 namespace tb {
 
-void weaponArrow::Describe(TypeBuilder<weaponArrow>& t) { t.field("weapon", &weaponArrow::weapon); }
+void weaponArrow::Describe(TypeBuilder<weaponArrow>& t) {
+    t.field("weapon", &weaponArrow::weapon).field("lesson", &weaponArrow::lesson);
+}
 
 void weaponArrow::Update() {
     Object* followed = weapon.get();
@@ -22,7 +24,11 @@ void weaponArrow::Update() {
     auto* rope = followed->GetComponent<DistanceJoint2D>();
     // A rope in use means the weapon was picked up.
     if (!rope || !rope->enabled()) return;
-    if (TUTORIAL2* lesson = TUTORIAL2::onMainCamera()) lesson->step = 7;
+    if (!lesson) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    if (TUTORIAL2* second = TUTORIAL2::onMainCamera()) second->step = 7;
     else spdlog::debug("weaponArrow: \"{}\" was picked up; no second lesson on the camera", followed->name());
     world().Destroy(&gameObject());
 }

@@ -7,13 +7,14 @@ namespace tb {
 
 template <class T> class TypeBuilder;
 
-// A lesson's pointer at a weapon lying on the floor: it follows the weapon until somebody picks
-// it up, then moves the lesson on and goes away.
+// A pointer at a weapon lying on the floor (a lesson's, or the marker of a rewarded weapon): it
+// follows the weapon until somebody picks it up, then goes away, moving the lesson on if it is one.
 class weaponArrow : public Component {
 public:
     static void Describe(TypeBuilder<weaponArrow>& t);
 
-    ObjRef weapon;  // the weapon pointed at; set in the scene
+    ObjRef weapon;       // the weapon pointed at; set in the scene or by whoever makes the copy
+    bool lesson = true;  // picking the weapon up moves the second lesson on
 
     void Update() override;
 };

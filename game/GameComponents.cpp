@@ -10,6 +10,7 @@
 #include "ads/placementManager.h"
 #include "ads/zphNativeAdControl.h"
 #include "battle/AdditionalStats.h"
+#include "battle/BattleFraming.h"
 #include "battle/CameraMovement.h"
 #include "battle/CameraShake.h"
 #include "battle/Controll.h"
@@ -18,11 +19,13 @@
 #include "battle/MainConfig.h"
 #include "battle/OnWeapon.h"
 #include "battle/Stats.h"
+#include "battle/ViewAnchor.h"
 #include "battle/WeaponMain.h"
 #include "battle/bodyPointFix.h"
 #include "battle/dmgTextEffect.h"
 #include "battle/fireDamage.h"
 #include "battle/hpBar.h"
+#include "battle/hpBarStack.h"
 #include "battle/lerpVector3.h"
 #include "battle/levelTextNum.h"
 #include "battle/lineRenderPivots.h"
@@ -35,6 +38,7 @@
 #include "engine/runtime/EngineComponents.h"
 #include "fx/ButtonClickEffect.h"
 #include "fx/ButtonZfix.h"
+#include "fx/FadeOut.h"
 #include "fx/InstantiatePrefab.h"
 #include "fx/OnTextLayer.h"
 #include "fx/rotatePingPongZ.h"
@@ -54,6 +58,7 @@
 #include "opponents/BOT.h"
 #include "opponents/BotMovePivot.h"
 #include "opponents/BrawlSpawner.h"
+#include "opponents/OpponentMarks.h"
 #include "opponents/SetBotParams.h"
 #include "opponents/SetBotStoryMode.h"
 #include "opponents/SetBotSurvival.h"
@@ -69,6 +74,7 @@
 #include "results/NewWeaponBonus.h"
 #include "results/NewWeaponBonusScroll.h"
 #include "results/ResultScreenCheck.h"
+#include "results/SurvivalScore.h"
 #include "results/rewardRevive.h"
 #include "results/rewardWeaponInGame.h"
 #include "results/victoryMainPrefab.h"
@@ -116,6 +122,7 @@ void registerGameComponents(TypeRegistry& r) {
     ControlProtocol::addCommand("ads", adsCommand);
     // battle
     r.add<AdditionalStats>("AdditionalStats");
+    r.add<BattleFraming>("BattleFraming");
     r.add<CameraMovement>("CameraMovement");
     r.add<CameraShake>("CameraShake");
     r.add<Controll>("Controll");
@@ -123,11 +130,13 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<MainConfig>("MainConfig");
     r.add<OnWeapon>("OnWeapon");
     r.add<Stats>("Stats");
+    r.add<ViewAnchor>("ViewAnchor");
     r.add<WeaponMain>("WeaponMain");
     r.add<bodyPointFix>("bodyPointFix");
     r.add<dmgTextEffect>("dmgTextEffect");
     r.add<fireDamage>("fireDamage");
     r.add<hpBar>("hpBar");
+    r.add<hpBarStack>("hpBarStack");
     r.add<lerpVector3>("lerpVector3");
     r.add<levelTextNum>("levelTextNum");
     r.add<lineRenderPivots>("lineRenderPivots");
@@ -153,6 +162,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<BOT>("BOT");
     r.add<BotMovePivot>("BotMovePivot");
     r.add<BrawlSpawner>("BrawlSpawner");
+    r.add<OpponentMarks>("OpponentMarks");
     r.add<SetBotParams>("SetBotParams");
     r.add<SetBotStoryMode>("SetBotStoryMode");
     r.add<SetBotSurvival>("SetBotSurvival");
@@ -173,6 +183,7 @@ void registerGameComponents(TypeRegistry& r) {
     r.add<GetResources>("GetResources");
     r.add<NewWeaponBonus>("NewWeaponBonus");
     r.add<NewWeaponBonusScroll>("NewWeaponBonusScroll");
+    r.add<SurvivalScore>("SurvivalScore");
     r.add<rewardRevive>("rewardRevive");
     r.add<rewardWeaponInGame>("rewardWeaponInGame");
     r.add<victoryMainPrefab>("victoryMainPrefab");
@@ -208,6 +219,7 @@ void registerGameComponents(TypeRegistry& r) {
     // fx
     r.add<ButtonClickEffect>("ButtonClickEffect");
     r.add<ButtonZfix>("ButtonZfix");
+    r.add<FadeOut>("FadeOut");
     r.add<InstantiatePrefab>("InstantiatePrefab");
     r.add<OnTextLayer>("OnTextLayer");
     r.add<rotatePingPongZ>("rotatePingPongZ");

@@ -50,6 +50,9 @@ void ShowFightDirector::Start() {
     Object& camObj = cam->gameObject();
     // The battle camera follows the player's body; the show films everyone.
     if (Component* battleCamera = camObj.GetComponent("CameraMovement")) battleCamera->setEnabled(false);
+    // Nor is it framed for a player's controls: the show sets its own size, at the camera's own scale.
+    if (Component* framing = camObj.GetComponent("BattleFraming")) framing->setEnabled(false);
+    camObj.setLocalScale({1, 1, 1});
     cam->orthographicSize = viewSize;
     if (Object* button = exitButton.get()) {
         glm::vec3 offset = button->position();

@@ -1,5 +1,6 @@
 #include "opponents/arrowEnemy.h"
 
+#include "battle/BattleFraming.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 
@@ -21,6 +22,12 @@ void arrowEnemy::Start() {
     gameObject().setParent(nullptr, true);
 }
 
+bool arrowEnemy::inView(glm::vec3 at) {
+    auto [lo, hi] = BattleFraming::shownArea();
+    return at.x >= lo.x + kInViewMargin && at.x <= hi.x - kInViewMargin && at.y >= lo.y + kInViewMargin &&
+           at.y <= hi.y - kInViewMargin;
+}
+
 void arrowEnemy::Update() {
     Object& self = gameObject();
     if (Object* hero = Hero.get()) self.setPosition(hero->position());
@@ -29,7 +36,7 @@ void arrowEnemy::Update() {
         world().Destroy(&self);
         return;
     }
-    if (glm::distance(self.position(), bot->position()) > kShowBeyond)
+    if (glm::distance(self.position(), bot->position()) > kShowBeyond || !inView(bot->position()))
         self.lookAt(bot->position(), {0, 1, 0});
     else self.setPosition(kOutOfView);
 }

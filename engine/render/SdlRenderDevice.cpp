@@ -1,5 +1,7 @@
 #include "engine/render/SdlRenderDevice.h"
 
+#include "engine/render/SoftwareTriangles.h"
+
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
@@ -27,6 +29,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         maxTextureWidth_ = info.max_texture_width;
         maxTextureHeight_ = info.max_texture_height;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName(renderer_) == "software";
     }
     if (window_) {
         backendName_ = "window/" + rendererName(renderer_);
@@ -155,15 +158,28 @@ void SdlRenderDevice::execute(const FrameCommands::Command& c) {
     }
     SDL_Texture* sdlTexture = nullptr;
     bool opaque = true;
+    PixelSize textureSize;
     if (c.texture != 0) {
         auto it = textures_.find(c.texture);
         if (it == textures_.end()) return;   // destroyed since it was drawn
         sdlTexture = it->second.texture;
         opaque = it->second.opaque;
+        textureSize = it->second.size;
     }
     const Vertex* vertices = frameCommands_.vertices(c);
-    colors_.resize(static_cast<size_t>(c.vertexCount));
-    for (int i = 0; i < c.vertexCount; ++i) {
+    const int* indices = frameCommands_.indices(c);
+    int vertexCount = c.vertexCount, indexCount = indices ? c.indexCount : 0;
+    if (software_ && overSoftwareTriangleLimit(vertices, vertexCount, indices, indexCount, textureSize)) {
+        splitForSoftwareTriangleLimit(vertices, vertexCount, indices, indexCount, textureSize,
+                                      PixelRect{0, 0, width_, height_}, splitVertices_, splitIndices_);
+        if (splitIndices_.empty()) return;   // all of it off the output
+        vertices = splitVertices_.data();
+        vertexCount = static_cast<int>(splitVertices_.size());
+        indices = splitIndices_.data();
+        indexCount = static_cast<int>(splitIndices_.size());
+    }
+    colors_.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
         const Color& col = vertices[i].color;
         colors_[i] = SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
         opaque = opaque && colors_[i].a == 255;
@@ -175,10 +191,9 @@ void SdlRenderDevice::execute(const FrameCommands::Command& c) {
     }
     static_assert(offsetof(Vertex, y) == offsetof(Vertex, x) + sizeof(float));
     static_assert(offsetof(Vertex, v) == offsetof(Vertex, u) + sizeof(float));
-    const int* indices = frameCommands_.indices(c);
     if (SDL_RenderGeometryRaw(renderer_, sdlTexture, &vertices[0].x, sizeof(Vertex), colors_.data(),
-                              sizeof(SDL_Color), &vertices[0].u, sizeof(Vertex), c.vertexCount, indices,
-                              indices ? c.indexCount : 0, sizeof(int)) != 0) {
+                              sizeof(SDL_Color), &vertices[0].u, sizeof(Vertex), vertexCount, indices,
+                              indexCount, sizeof(int)) != 0) {
         spdlog::debug("render: SDL_RenderGeometryRaw failed: {}", SDL_GetError());
     }
     if (opaque) {

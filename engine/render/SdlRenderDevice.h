@@ -70,12 +70,15 @@ private:
     bool useFrameTexture_ = false;
     int width_ = 0, height_ = 0;
     int maxTextureWidth_ = 0, maxTextureHeight_ = 0;  // 0 = no limit reported
+    bool software_ = false;   // SDL's software renderer: large triangles are split (SoftwareTriangles.h)
     bool inFrame_ = false;
     bool frameFinished_ = false;
     std::string backendName_;
     std::unordered_map<TextureId, Texture> textures_;
     TextureId nextId_ = 1;
     std::vector<SDL_Color> colors_;  // scratch: Vertex colours converted to bytes for SDL
+    std::vector<Vertex> splitVertices_;   // scratch: a mesh split for the software renderer
+    std::vector<int> splitIndices_;
 
     FrameCommands frameCommands_, lastCommands_;
     bool layerCacheOn_ = true;

@@ -88,6 +88,7 @@ void UiButton::handlePointer() {
 }
 
 void UiButton::drawUi(const DrawContext& ctx) {
+    const float scale = scaleOn(ctx);
     Rect r = screenRect(ctx);
     const Sprite* s = sprite ? ctx.sprites.get(sprite.name) : nullptr;
     Color c = color;
@@ -95,12 +96,12 @@ void UiButton::drawUi(const DrawContext& ctx) {
     if (!interactable) c = {c.r * 0.5f + 0.25f, c.g * 0.5f + 0.25f, c.b * 0.5f + 0.25f, c.a * 0.6f};
     ctx.screenQuad(s ? s->texture : 0, r.min, r.size, c);
     if (!label.empty()) {
-        int px = std::clamp(static_cast<int>(std::lround(fontSize * ctx.uiScale)), 6, 200);
+        int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 6, 200);
         if (const TextTexture* tt = ctx.text.get(label, px, true, 0)) {
             glm::vec2 sz(tt->width, tt->height);
             if (sz.x > r.size.x * 0.92f) sz *= r.size.x * 0.92f / sz.x;
             glm::vec2 at = r.center() - sz * 0.5f;
-            ctx.screenQuad(tt->texture, at + glm::vec2(2, 2) * ctx.uiScale, sz, {0, 0, 0, 0.5f});
+            ctx.screenQuad(tt->texture, at + glm::vec2(2, 2) * scale, sz, {0, 0, 0, 0.5f});
             ctx.screenQuad(tt->texture, at, sz, labelColor);
         }
     }

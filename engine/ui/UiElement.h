@@ -17,6 +17,10 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 offset{0};
     glm::vec2 size{100, 40};
+    // Laid out in the widest 16:9 frame the view holds, centred, instead of on the whole view: on
+    // a narrower or wider screen the element stays where a camera that keeps a 16:9 view (the
+    // menu's) draws the world under it, at that view's scale.
+    bool inFrame = false;
 
     struct Rect {
         glm::vec2 min, size;
@@ -27,6 +31,9 @@ public:
     Rect screenRect(glm::vec2 screen, float uiScale) const { return screenRect({0, 0}, screen, uiScale); }
     Rect screenRect(const DrawContext& ctx) const;
     Rect screenRect() const;   // in the current view
+    // Screen pixels per reference pixel for this element: uiScale, or its frame's scale.
+    float scaleOn(glm::vec2 viewSize, float uiScale) const;
+    float scaleOn(const DrawContext& ctx) const;
 
 protected:
     template <class T> static void describeRect(TypeBuilder<T>& t);

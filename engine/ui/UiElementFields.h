@@ -11,6 +11,7 @@ void UiElement::describeRect(TypeBuilder<T>& t) {
         .field("pivot", &UiElement::pivot)
         .field("offset", &UiElement::offset)
         .field("size", &UiElement::size)
+        .field("inFrame", &UiElement::inFrame)
         .field("sortingOrder", &UiElement::sortingOrder);
 }
 

@@ -63,10 +63,11 @@ void UiInputField::Update() {
 }
 
 void UiInputField::drawUi(const DrawContext& ctx) {
+    const float scale = scaleOn(ctx);
     Rect r = screenRect(ctx);
     ctx.screenRect(r.min, r.size, color);
     if (focused) {
-        float b = 3 * ctx.uiScale;
+        float b = 3 * scale;
         ctx.screenRect(r.min, {r.size.x, b}, {1, 0.85f, 0.3f, 1});
         ctx.screenRect({r.min.x, r.min.y + r.size.y - b}, {r.size.x, b}, {1, 0.85f, 0.3f, 1});
     }
@@ -74,10 +75,10 @@ void UiInputField::drawUi(const DrawContext& ctx) {
     std::string shown = empty ? placeholder : text;
     if (focused) shown += "|";
     if (shown.empty()) return;
-    int px = std::clamp(static_cast<int>(std::lround(fontSize * ctx.uiScale)), 6, 200);
+    int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 6, 200);
     if (const TextTexture* tt = ctx.text.get(shown, px, false, 0)) {
         glm::vec2 sz(tt->width, tt->height);
-        float pad = 12 * ctx.uiScale;
+        float pad = 12 * scale;
         if (sz.x > r.size.x - 2 * pad) sz *= (r.size.x - 2 * pad) / sz.x;
         Color c = textColor;
         if (empty) c.a *= 0.5f;

@@ -31,9 +31,10 @@ bool setText(Object* object, std::string_view text) {
 }
 
 void UiText::drawUi(const DrawContext& ctx) {
+    const float scale = scaleOn(ctx);
     if (text.empty()) return;
     Rect r = screenRect(ctx);
-    int px = std::clamp(static_cast<int>(std::lround(fontSize * ctx.uiScale)), 6, 200);
+    int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 6, 200);
     const TextTexture* tt = ctx.text.get(text, px, bold, 0);
     if (!tt) return;
     glm::vec2 sz(tt->width, tt->height);
@@ -41,7 +42,7 @@ void UiText::drawUi(const DrawContext& ctx) {
     if (sz.x > r.size.x && r.size.x > 0) sz *= r.size.x / sz.x;
     float x = alignment == "left" ? r.min.x : alignment == "right" ? r.min.x + r.size.x - sz.x : r.center().x - sz.x / 2;
     float y = r.center().y - sz.y / 2;
-    if (shadow) ctx.screenQuad(tt->texture, {x + 2 * ctx.uiScale, y + 2 * ctx.uiScale}, sz, {0, 0, 0, 0.6f * color.a});
+    if (shadow) ctx.screenQuad(tt->texture, {x + 2 * scale, y + 2 * scale}, sz, {0, 0, 0, 0.6f * color.a});
     ctx.screenQuad(tt->texture, {x, y}, sz, color);
 }
 

@@ -303,6 +303,47 @@ TEST(MainConfigButtons, PauseFreezesUnderTheMenuAndPlayResumes) {
     EXPECT_TRUE(b.find("Canvas").activeSelf());
 }
 
+TEST(MainConfigButtons, AWindowInTheBackgroundPausesOnlyARunningBattle) {
+    struct Case {
+        const char* name;
+        std::function<void(BattleWorld&)> before;
+        bool pauses;
+    } cases[] = {
+        {"the countdown", [](BattleWorld&) {}, true},
+        {"the fight", [](BattleWorld& b) { b.startFight(); }, true},
+        {"already paused", [](BattleWorld& b) { b.match().PauseStart(); }, false},
+        {"frozen by an offer", [](BattleWorld& b) { b.world().time().timeScale = 0; }, false},
+        {"won",
+         [](BattleWorld& b) {
+             b.stats("Enemy1").DoDamage(500, 1);
+             b.frames(1);
+         },
+         false},
+        {"lost", [](BattleWorld& b) { b.stats().DoDamage(500, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleWorld b;
+        b.start();
+        b.frames(1);
+        c.before(b);
+        float scale = b.world().time().timeScale;
+        glm::vec3 menuAt = b.find("pauseMenu").localPosition();
+        EXPECT_EQ(b.match().pauseWhenAway(), c.pauses);
+        if (c.pauses) {
+            EXPECT_EQ(b.world().time().timeScale, 0);
+            EXPECT_EQ(b.find("pauseMenu").parent(), &cameraObject());
+            EXPECT_EQ(b.find("pauseMenu").localPosition(), glm::vec3(0));
+            EXPECT_FALSE(b.find("Canvas").activeSelf());
+            b.tap(b.find("pauseMenu/b_play"));
+            EXPECT_EQ(b.world().time().timeScale, 1) << "the menu's play goes on with the fight";
+        } else {
+            EXPECT_EQ(b.world().time().timeScale, scale);
+            EXPECT_EQ(b.find("pauseMenu").localPosition(), menuAt);
+        }
+    }
+}
+
 TEST(MainConfigButtons, LeavingTheBattle) {
     struct Case {
         const char* button;

@@ -121,6 +121,8 @@ json scene(const WeaponArenaOptions& o) {
                          {{"type", "dmgTextEffect"}, {"enabled", false}}}}});
     for (const char* name : {"flameEffect", "fireWeapon", "electicWeapon", "sunWeapon", "weaponHere"})
         objects.push_back(marker(name));
+    // As the shipped one: it rides on the rewarded weapon until somebody picks it up.
+    objects.back()["components"].push_back({{"type", "weaponArrow"}, {"lesson", false}});
     if (o.spawner)
         objects.push_back({{"name", "weaponRespawn"},
                            {"position", {0, -3}},

@@ -6,6 +6,7 @@
 #include "battle/MainConfig.h"
 #include "battle/WeaponMain.h"
 #include "battle/weaponRespawn.h"
+#include "engine/physics/Joint2D.h"
 #include "profile/WeaponCollector.h"
 #include "profile/WeaponRecord.h"
 #include "tests/battle/WeaponMainFixture.h"
@@ -152,6 +153,16 @@ TEST(weaponRespawn, AStoryLevelsWeaponRewardLiesNextToThePlayerUnderItsMarker) {
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->activeSelf());
     EXPECT_NEAR(glm::length(marker->position() - expected), 0, 1e-4);
+
+    // The marker rides on the weapon while it lies free and goes once the player has it.
+    made[0]->setPosition(expected + glm::vec3(1, 2, 0));
+    a.frames(1);
+    ASSERT_TRUE(a.findAny("weaponHere(Clone)"));
+    EXPECT_NEAR(glm::length(a.findAny("weaponHere(Clone)")->position() - made[0]->position()), 0, 1e-4);
+    made[0]->GetComponent<DistanceJoint2D>()->setEnabled(true);  // somebody's rope took it
+    a.frames(2);
+    EXPECT_FALSE(a.findAny("weaponHere(Clone)"));
+    EXPECT_FALSE(a.findAny("weaponHere")->activeSelf()) << "the scene's own marker waits for the next reward";
 }
 
 // --- the training room, as a player plays it -------------------------------------------------

@@ -16,48 +16,12 @@ using test::pixelNear;
 constexpr int kSize = 64;
 constexpr Color kBlue{0, 0, 1, 1};
 
-// A device plus whatever it needs to live: nothing for offscreen, a hidden window on SDL's dummy
-// video driver for the window backend (so the test needs no display either).
-struct Backend {
-    const char* name;
-    std::function<std::unique_ptr<RenderDevice>(SDL_Window*&)> make;
-};
-
-const Backend kBackends[] = {
-    {"offscreen", [](SDL_Window*&) { return makeOffscreenRenderDevice(kSize, kSize); }},
-    {"window_software",
-     [](SDL_Window*& window) -> std::unique_ptr<RenderDevice> {
-         setenv("SDL_VIDEODRIVER", "dummy", 0);
-         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-         window = SDL_CreateWindow("test", 0, 0, kSize, kSize, SDL_WINDOW_HIDDEN);
-         return window ? makeWindowRenderDevice(window, false, true) : nullptr;
-     }},
-};
-
-class RenderDeviceTest : public ::testing::TestWithParam<Backend> {
+class RenderDeviceTest : public test::SoftwareBackendTest {
 protected:
     void SetUp() override {
-        device = GetParam().make(window);
+        make(kSize, kSize);
         ASSERT_NE(device, nullptr) << SDL_GetError();
     }
-    void TearDown() override {
-        device.reset();
-        if (window) {
-            SDL_DestroyWindow(window);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    }
-    Image frame(Color clear, const std::function<void()>& draw) {
-        device->beginFrame(clear);
-        draw();
-        device->endFrame();
-        Image out;
-        EXPECT_TRUE(device->readPixels(out));
-        return out;
-    }
-
-    SDL_Window* window = nullptr;
-    std::unique_ptr<RenderDevice> device;
 };
 
 TEST_P(RenderDeviceTest, SolidQuadsBlendOverTheClearColour) {
@@ -151,8 +115,8 @@ TEST_P(RenderDeviceTest, PixelsAreOnlyReadBetweenFrames) {
     EXPECT_TRUE(device->readPixels(out));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RenderDeviceTest, ::testing::ValuesIn(kBackends),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, RenderDeviceTest, ::testing::ValuesIn(test::kSoftwareBackends),
+                         test::backendName);
 
 TEST(OffscreenRenderDevice, NeedsNoVideoSubsystem) {
     const bool videoBefore = SDL_WasInit(SDL_INIT_VIDEO) != 0;

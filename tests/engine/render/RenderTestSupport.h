@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
 
 namespace tb::test {
 
@@ -58,5 +61,52 @@ inline ::testing::AssertionResult pixelNear(const Image& image, int x, int y, st
     }
     return ::testing::AssertionSuccess();
 }
+
+// The two ways SDL's software renderer draws for us: into a picture in memory, or a window's (a
+// hidden one on SDL's dummy video driver, so tests need no display either).
+struct SoftwareBackend {
+    const char* name;
+    bool window;
+};
+inline constexpr SoftwareBackend kSoftwareBackends[] = {{"offscreen", false}, {"window_software", true}};
+
+// A test fixture drawing through one of those backends at a given size; device is null when it
+// cannot be made.
+class SoftwareBackendTest : public ::testing::TestWithParam<SoftwareBackend> {
+protected:
+    void make(int width, int height) {
+        if (!GetParam().window) {
+            device = makeOffscreenRenderDevice(width, height);
+            return;
+        }
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+        if (window_) device = makeWindowRenderDevice(window_, false, true);
+    }
+    void TearDown() override {
+        device.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // One frame over `clear`, read back.
+    Image frame(Color clear, const std::function<void()>& draw) {
+        device->beginFrame(clear);
+        draw();
+        device->endFrame();
+        Image out;
+        EXPECT_TRUE(device->readPixels(out));
+        return out;
+    }
+
+    std::unique_ptr<RenderDevice> device;
+
+private:
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+};
+
+inline std::string backendName(const ::testing::TestParamInfo<SoftwareBackend>& info) { return info.param.name; }
 
 }  // namespace tb::test
