@@ -132,9 +132,7 @@ glm::vec3 safeScale(glm::vec3 s) {
 void Object::worldPose(glm::vec3& pos, glm::quat& rot, glm::vec3& scale) const {
     if (Object* p = parent()) {
         p->worldPose(pos, rot, scale);
-        pos = pos + rot * (scale * localPos_);
-        rot = rot * localRot_;
-        scale = scale * localScale_;
+        poseUnderParent(pos, rot, scale);
     } else {
         pos = localPos_;
         rot = localRot_;

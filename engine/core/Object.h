@@ -66,6 +66,13 @@ public:
     void setRotation(glm::quat q);
     glm::mat4 localToWorld() const;
     void worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
+    // Turns its parent's world pose into its own: the step worldPose takes at each level, for code
+    // that walks the tree from the roots down (drawing).
+    void poseUnderParent(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
+        position = position + rotation * (scale * localPos_);
+        rotation = rotation * localRot_;
+        scale = scale * localScale_;
+    }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }

@@ -3,7 +3,12 @@
 #include "engine/core/Fields.h"
 #include "engine/render/RenderSystem.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tb {
 
@@ -45,6 +50,25 @@ size_t LineRenderer::drawnPoints() {
                      positions.size(), kMaxPoints);
     warnedTooMany_ = true;
     return kMaxPoints;
+}
+
+std::optional<DrawBounds> LineRenderer::drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) {
+    const size_t n = std::min(positions.size(), kMaxPoints);
+    if (n < 2) return DrawBounds{position, 0};
+    // Half the widest stroke, which is at least a pixel wide, and its round joints.
+    const float pad = std::max(std::max(std::abs(startWidth), std::abs(endWidth)) * 0.5f,
+                               0.5f / std::abs(ctx.pixelsPerUnit));
+    if (!useWorldSpace) {
+        float far = 0;
+        for (size_t i = 0; i < n; ++i) far = std::max(far, glm::length(positions[i]));
+        return DrawBounds{position, stretch * far + pad};
+    }
+    glm::vec2 lo(positions[0]), hi(positions[0]);
+    for (size_t i = 1; i < n; ++i) {
+        lo = glm::min(lo, glm::vec2(positions[i]));
+        hi = glm::max(hi, glm::vec2(positions[i]));
+    }
+    return DrawBounds{(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + pad};
 }
 
 void LineRenderer::draw(const DrawContext& ctx) {

@@ -31,6 +31,7 @@ public:
 
     void setPosition(int index, glm::vec3 p);  // an index at or past kMaxPoints is refused
     void draw(const DrawContext& ctx) override;
+    std::optional<DrawBounds> drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) override;
 
 private:
     // The points drawn this frame: all of them, or the first kMaxPoints.

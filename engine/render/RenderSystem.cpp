@@ -5,6 +5,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer2D.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -128,6 +129,59 @@ float RenderSystem::drawOrderOf(const Object& o) const {
     return static_cast<float>(order) * 1000.f - o.position().z;
 }
 
+namespace {
+
+// Collects what a frame draws, in scene order (depth first), from the roots down: each object's
+// world pose is its parent's composed with its own, as Object::worldPose composes it, so a deep menu
+// costs one step per object rather than one per level. Inactive subtrees are skipped whole; a
+// world renderer wholly outside the camera's view is left out.
+struct ViewWalk {
+    struct Item {
+        Renderer2D* r;
+        float z;
+        size_t order;
+    };
+    const DrawContext& ctx;
+    glm::vec2 viewLo, viewHi;
+    std::vector<Item> items;
+    std::vector<std::pair<ScreenRenderer2D*, size_t>> ui;
+    size_t n = 0;
+
+    // The parent's world pose (none for a root), and stretch: at least how much the parent's
+    // transform lengthens a vector (rotations keep lengths; each level's scale lengthens by at most
+    // its largest factor).
+    void visit(Object& o, bool root, glm::vec3 position, glm::quat rotation, glm::vec3 scale, float stretch) {
+        if (!o.activeInHierarchy()) return;   // nor are its descendants
+        if (!root) {
+            o.poseUnderParent(position, rotation, scale);
+        } else {
+            position = o.localPosition();
+            rotation = o.localRotation();
+            scale = o.localScale();
+        }
+        const glm::vec3 s = glm::abs(o.localScale());
+        stretch *= std::max({s.x, s.y, s.z});
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<Renderer2D*>(c.get())) {
+                // Written so that a NaN anywhere keeps the renderer drawn.
+                if (auto b = r->drawBounds(ctx, glm::vec2(position), stretch);
+                    b && (b->center.x + b->radius < viewLo.x || b->center.x - b->radius > viewHi.x ||
+                          b->center.y + b->radius < viewLo.y || b->center.y - b->radius > viewHi.y))
+                    continue;
+                items.push_back({r, position.z, n++});
+            } else if (auto* u = dynamic_cast<ScreenRenderer2D*>(c.get())) {
+                ui.push_back({u, n++});
+            }
+        }
+        World& world = o.world();
+        for (ObjectId id : o.childIds())
+            if (Object* child = world.resolve(id)) visit(*child, false, position, rotation, scale, stretch);
+    }
+};
+
+}  // namespace
+
 void RenderSystem::draw(World& world) {
     ++frames_;
     Camera* cam = Camera::main();
@@ -144,23 +198,20 @@ void RenderSystem::draw(World& world) {
     }
     device_.beginFrame(cam ? cam->backgroundColor : Color{0.08f, 0.08f, 0.1f, 1});
 
-    struct Item {
-        Renderer2D* r;
-        float z;
-        size_t order;
-    };
-    std::vector<Item> items;
-    std::vector<std::pair<ScreenRenderer2D*, size_t>> ui;
-    size_t n = 0;
-    for (Object* o : world.sceneOrder()) {
-        if (!o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            if (!c->enabled()) continue;
-            if (auto* r = dynamic_cast<Renderer2D*>(c.get())) items.push_back({r, o->position().z, n++});
-            else if (auto* u = dynamic_cast<ScreenRenderer2D*>(c.get())) ui.push_back({u, n++});
-        }
-    }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // The whole screen in world units, a pixel wider on each side: what lies under the insets is
+    // drawn too. The camera's centre is at the view's centre.
+    const glm::vec2 centre = ctx.viewMin + ctx.view() * 0.5f;
+    const glm::vec2 a = (glm::vec2(-1) - centre) / ctx.pixelsPerUnit,
+                    b = (ctx.screen + glm::vec2(1) - centre) / ctx.pixelsPerUnit;
+    // Screen y grows downwards.
+    const glm::vec2 viewLo = ctx.cameraCenter + glm::vec2(std::min(a.x, b.x), std::min(-a.y, -b.y)),
+                    viewHi = ctx.cameraCenter + glm::vec2(std::max(a.x, b.x), std::max(-a.y, -b.y));
+    ViewWalk walk{ctx, viewLo, viewHi};
+    for (ObjectId id : world.roots())
+        if (Object* o = world.resolve(id)) walk.visit(*o, true, {}, {}, {}, 1);
+    auto& items = walk.items;
+    auto& ui = walk.ui;
+    std::sort(items.begin(), items.end(), [](const ViewWalk::Item& a, const ViewWalk::Item& b) {
         if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
         if (a.z != b.z) return a.z > b.z;
         return a.order < b.order;

@@ -5,6 +5,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
 
+#include <glm/common.hpp>
+
+#include <cmath>
+
 namespace tb {
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
@@ -25,8 +29,9 @@ glm::vec2 SpriteRenderer::drawSize() const {
     return {1, 1};
 }
 
-void SpriteRenderer::draw(const DrawContext& ctx) {
-    const Sprite* s = sprite ? ctx.sprites.get(sprite.name) : nullptr;
+// The quad in the object's space: from lo to hi, the pivot at the origin.
+void SpriteRenderer::localQuad(const DrawContext& ctx, const Sprite*& s, glm::vec2& lo, glm::vec2& hi) const {
+    s = sprite ? ctx.sprites.get(sprite.name) : nullptr;
     glm::vec2 sz = size;
     glm::vec2 pivot{0.5f, 0.5f};
     if (s) {
@@ -35,8 +40,23 @@ void SpriteRenderer::draw(const DrawContext& ctx) {
     } else if (sz.x <= 0 || sz.y <= 0) {
         sz = {1, 1};
     }
+    lo = -pivot * sz;
+    hi = (glm::vec2(1) - pivot) * sz;
+}
+
+std::optional<DrawBounds> SpriteRenderer::drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) {
+    const Sprite* s;
+    glm::vec2 lo, hi;
+    localQuad(ctx, s, lo, hi);
+    const glm::vec2 far = glm::max(glm::abs(lo), glm::abs(hi));   // the farthest corner from the pivot
+    return DrawBounds{position, stretch * std::sqrt(far.x * far.x + far.y * far.y)};
+}
+
+void SpriteRenderer::draw(const DrawContext& ctx) {
+    const Sprite* s;
+    glm::vec2 lo, hi;
+    localQuad(ctx, s, lo, hi);
     glm::mat4 m = gameObject().localToWorld();
-    glm::vec2 lo = -pivot * sz, hi = (glm::vec2(1) - pivot) * sz;
     glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(lo.x, lo.y, 0, 1)), glm::vec3(m * glm::vec4(hi.x, lo.y, 0, 1)),
                             glm::vec3(m * glm::vec4(hi.x, hi.y, 0, 1)), glm::vec3(m * glm::vec4(lo.x, hi.y, 0, 1))};
     ctx.quad(s ? s->texture : 0, corners, color, flipX, flipY);

@@ -9,6 +9,7 @@
 namespace tb {
 
 template <class T> class TypeBuilder;
+struct Sprite;
 
 // Draws a sprite at its object's transform. Without a sprite it draws a solid rectangle of
 // `size`, which is handy for walls and blocks.
@@ -25,6 +26,10 @@ public:
     // World size as drawn (before the object's scale).
     glm::vec2 drawSize() const;
     void draw(const DrawContext& ctx) override;
+    std::optional<DrawBounds> drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) override;
+
+private:
+    void localQuad(const DrawContext& ctx, const Sprite*& sprite, glm::vec2& lo, glm::vec2& hi) const;
 };
 
 }  // namespace tb

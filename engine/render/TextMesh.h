@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Renderer2D.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tb {
@@ -27,6 +28,19 @@ public:
     float maxWidth = 0;
 
     void draw(const DrawContext& ctx) override;
+    std::optional<DrawBounds> drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) override;
+
+private:
+    // The text's texture and its quad in the object's space: x from x0 to x0 + w, y from -h/2 to h/2.
+    struct Layout {
+        uint32_t texture = 0;
+        int px = 0;   // the pixel size it is rendered at
+        float x0 = 0, w = 0, h = 0;
+    };
+    // False when nothing is drawn.
+    bool layout(const DrawContext& ctx, Layout& out) const;
+    // How far each copy of the outline is offset, in world units.
+    float outlineOffset(const DrawContext& ctx, int px) const;
 };
 
 }  // namespace tb
