@@ -47,8 +47,8 @@ int storyLevel(const Profile& profile) {
     return 1;
 }
 
-// The screens of later work are reached by the names of their components and operations, so the
-// menu runs before they exist; a missing one is one debug line.
+// The screens' own components are reached by name, so a modded menu scene that leaves one of them
+// out still runs; a missing one is one debug line.
 void callByName(Object* on, std::string_view component, std::string_view method, const Value& arg = {}) {
     if (!on) {
         spdlog::debug("Menu: no object for {}.{}", component, method);
@@ -56,7 +56,7 @@ void callByName(Object* on, std::string_view component, std::string_view method,
     }
     Component* c = on->GetComponent(component);
     if (!c || !c->invoke(method, arg))
-        spdlog::debug("Menu: \"{}\" has no {}.{} in this build", on->name(), component, method);
+        spdlog::debug("Menu: \"{}\" has no {}.{}", on->name(), component, method);
 }
 
 void playSound(Object* o) {
