@@ -367,19 +367,15 @@ void Menu::AddWeaponItem(int numItem) {
     WeaponInventory::Added added = inventory.addPlain(numItem);
     if (!added) return;
     itemOne = inventory.recordText(std::to_string(added.number));
-    items = inventory.items();
-    lastItem = inventory.lastItem();
     if (added.equipped) weapon = inventory.equippedNumber();
-    UpdateItemsView();
+    ReloadItems();
 }
 
 void Menu::CreateWeaponItem(std::string hash) {
     WeaponInventory inventory(world().prefs());
     if (!inventory.create(hash)) return;
     itemOne = hash;
-    items = inventory.items();
-    lastItem = inventory.lastItem();
-    UpdateItemsView();
+    ReloadItems();
 }
 
 void Menu::ReloadItems() {
