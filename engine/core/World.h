@@ -78,6 +78,16 @@ public:
     const std::vector<ObjectId>& roots() const { return roots_; }
     // Every live object in scene order (depth first).
     std::vector<Object*> sceneOrder() const;
+    // The first active object in scene order for which pred(object) holds, or none. The walk stops
+    // there and builds no list, so a look-up that is asked every frame (the main camera) costs
+    // what lies before its answer, not the whole scene.
+    template <class Pred>
+    Object* findActive(Pred&& pred) const {
+        for (auto id : roots_)
+            if (Object* o = resolve(id))
+                if (Object* f = findActiveIn(*o, pred)) return f;
+        return nullptr;
+    }
     size_t objectCount() const { return liveObjects_; }
 
     // Copies of templates and objects: created callbacks run before these return. The copy is
@@ -180,6 +190,16 @@ private:
     void runFrameStartHooks();
     void detachFromParent(Object& o);
     Object* findIn(const std::vector<ObjectId>& ids, std::string_view name, bool activeOnly) const;
+    // An inactive object's descendants are inactive too: its subtree is skipped whole.
+    template <class Pred>
+    Object* findActiveIn(Object& o, Pred& pred) const {
+        if (!o.activeInHierarchy()) return nullptr;
+        if (pred(o)) return &o;
+        for (auto id : o.childIds())
+            if (Object* c = resolve(id))
+                if (Object* f = findActiveIn(*c, pred)) return f;
+        return nullptr;
+    }
     Object* findPath(std::string_view path, bool activeOnly) const;
 
     struct Slot {
