@@ -28,6 +28,7 @@ World::~World() {
 
 void World::destroyAll() {
     // Everything goes, persistent objects too; their OnDestroy still runs.
+    sceneOrderChanged();
     for (auto& slot : slots_)
         if (slot.object) slot.object->destroying_ = true;
     for (auto id : std::vector<ObjectId>(roots_))
@@ -84,7 +85,7 @@ Object& World::createObjectNoCallbacks(std::string name, Object* parent, bool ac
         o.activeInHierarchy_ = active;
     }
     ++liveObjects_;
-    componentListDirty_ = true;
+    noteNewObject(o);
     return o;
 }
 
@@ -102,7 +103,7 @@ Component* World::addComponentNoCallbacks(Object& object, const ComponentType& t
     c->createdFrame_ = time_.frameCount;
     Component* raw = c.get();
     object.components_.push_back(std::move(c));
-    componentListDirty_ = true;
+    noteNewComponent(object);
     return raw;
 }
 
@@ -273,7 +274,7 @@ void World::setActive(Object& o, bool active) {
 }
 
 void World::refreshAfterReparent(Object& o) {
-    componentListDirty_ = true;   // the subtree moved in the scene order
+    sceneOrderChanged();   // the subtree moved in the scene order
     Object* p = o.parent();
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
@@ -330,13 +331,13 @@ void World::destroyNow(Object& o) {
     callDisable(o);
     for (auto& c : o.components_)
         if (c->awoken_) c->OnDestroy();
+    for (auto& c : o.components_) noteGoneComponent(*c);
     o.components_.clear();
     detachFromParent(o);
     Slot& slot = slots_[o.id_.index];
     slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
     freeSlots_.push_back(o.id_.index);
     --liveObjects_;
-    componentListDirty_ = true;
     slot.object.reset();
 }
 
@@ -367,8 +368,8 @@ void World::finalizeDestroys() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
+            noteGoneComponent(*c);
             list.erase(list.begin() + static_cast<long>(i));
-            componentListDirty_ = true;
             break;
         }
     }
@@ -421,6 +422,7 @@ bool World::LoadSceneNow(std::string_view name) {
         return false;
     }
     beforeSceneLoad();
+    sceneOrderChanged();   // nearly everything goes and comes: no use mending the lists
     unloadScene();
     sceneName_ = std::string(name);
     accumulator_ = 0;
@@ -440,15 +442,33 @@ void World::Invoke(Component* owner, float delay, bool realtime, std::function<v
 
 // ---------------------------------------------------------------- the frame
 
-void World::rebuildComponentList() {
-    componentList_.clear();
-    updateList_.clear();
-    fixedUpdateList_.clear();
-    lateUpdateList_.clear();
-    orderScratch_.clear();
-    for (auto id : roots_)
-        if (Object* o = resolve(id)) collectTree(*o, orderScratch_);
-    for (Object* o : orderScratch_)
+bool World::inUnlistedTree(const Object& o) const {
+    const Object* root = &o;
+    while (Object* p = resolve(root->parent_)) root = p;
+    // Most often the root made last, whose tree is being filled.
+    return std::find(unlistedRoots_.rbegin(), unlistedRoots_.rend(), root->id_) != unlistedRoots_.rend();
+}
+
+void World::noteNewObject(const Object& o) {
+    // An object joins the lists with its components; they tell whether they can be appended.
+    componentListDirty_ = true;
+    if (!componentOrderChanged_ && o.parent_.isNone()) unlistedRoots_.push_back(o.id_);
+}
+
+void World::noteNewComponent(const Object& o) {
+    componentListDirty_ = true;
+    if (!componentOrderChanged_ && !inUnlistedTree(o)) componentOrderChanged_ = true;
+}
+
+void World::noteGoneComponent(const Component& c) {
+    componentListDirty_ = true;
+    // An unlisted component's address may come back in the same frame, but only ever for another
+    // unlisted one: the listed ones it is compared with below are all still alive.
+    if (!componentOrderChanged_) goneComponents_.push_back(&c);
+}
+
+void World::listComponentsOf(const std::vector<Object*>& objects) {
+    for (Object* o : objects)
         for (auto& c : o->components_) {
             Component* raw = c.get();
             componentList_.push_back(raw);
@@ -456,7 +476,34 @@ void World::rebuildComponentList() {
             if (raw->type_->hasFixedUpdate) fixedUpdateList_.push_back(raw);
             if (raw->type_->hasLateUpdate) lateUpdateList_.push_back(raw);
         }
-    componentListDirty_ = false;
+}
+
+void World::rebuildComponentList() {
+    if (componentOrderChanged_) {
+        componentList_.clear();
+        updateList_.clear();
+        fixedUpdateList_.clear();
+        lateUpdateList_.clear();
+        orderScratch_.clear();
+        for (auto id : roots_)
+            if (Object* o = resolve(id)) collectTree(*o, orderScratch_);
+    } else {
+        if (!goneComponents_.empty()) {
+            std::sort(goneComponents_.begin(), goneComponents_.end());
+            auto gone = [&](const Component* c) {
+                return std::binary_search(goneComponents_.begin(), goneComponents_.end(), c);
+            };
+            for (auto* list : {&componentList_, &updateList_, &fixedUpdateList_, &lateUpdateList_})
+                std::erase_if(*list, gone);
+        }
+        orderScratch_.clear();
+        for (auto id : unlistedRoots_)
+            if (Object* o = resolve(id)) collectTree(*o, orderScratch_);
+    }
+    listComponentsOf(orderScratch_);
+    unlistedRoots_.clear();
+    goneComponents_.clear();
+    componentListDirty_ = componentOrderChanged_ = false;
 }
 
 // The lists are walked by index up to the length they had on entry: a callback may add objects or

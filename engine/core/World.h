@@ -142,7 +142,10 @@ public:
     void awakenTree(Object& root);
     Component* addComponentNoCallbacks(Object& object, const ComponentType& type);
     uint32_t nextComponentSerial() { return ++componentSerial_; }
-    void sceneOrderChanged() { componentListDirty_ = true; }
+    // Objects or components moved within the scene order: the frame's component lists are made
+    // again from the whole scene before they are next walked. (Making and destroying objects and
+    // components need not say so.)
+    void sceneOrderChanged() { componentListDirty_ = componentOrderChanged_ = true; }
 
 protected:
     explicit World(Services services);
@@ -186,6 +189,11 @@ private:
     void destroyNow(Object& o);
     void unloadScene();
     void rebuildComponentList();
+    void listComponentsOf(const std::vector<Object*>& objects);
+    void noteNewObject(const Object& o);
+    void noteNewComponent(const Object& o);
+    void noteGoneComponent(const Component& c);
+    bool inUnlistedTree(const Object& o) const;
     void runFixedStep();
     void runFrameStartHooks();
     void detachFromParent(Object& o);
@@ -236,14 +244,22 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Delayed> delayed_;
     std::vector<FrameStartHook> frameStartHooks_;
-    // Every component in scene order, and those with each frame callback; rebuilt when objects or
-    // components come or go, so a frame walks them without copying.
+    // Every component in scene order, and those with each frame callback, so a frame walks them
+    // without copying. When objects or components come and go (effects are made and destroyed
+    // every few frames of a big fight) the lists are mended before the next walk rather than
+    // made again from the whole scene: the components that are gone come out, and trees made
+    // since as new roots (so after every listed object in scene order) are appended. Anything
+    // else that changes the order (a child made under, or a component added to, a listed object;
+    // an object moved; a scene load) makes them again from the whole scene.
     std::vector<Component*> componentList_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedUpdateList_;
     std::vector<Component*> lateUpdateList_;
     std::vector<Object*> orderScratch_;
-    bool componentListDirty_ = true;
+    bool componentListDirty_ = true;      // the lists need mending before the next walk
+    bool componentOrderChanged_ = true;   // ... or making again from the whole scene
+    std::vector<ObjectId> unlistedRoots_;             // roots made since the lists were last mended
+    std::vector<const Component*> goneComponents_;    // components destroyed since then
     uint32_t componentSerial_ = 0;
     std::string sceneName_;
     std::string pendingScene_;
