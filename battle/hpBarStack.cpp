@@ -21,14 +21,19 @@ std::vector<float> hpBarStack::lifts(const std::vector<glm::vec2>& at, glm::vec2
     auto drawnY = [&](size_t i) { return at[i].y + (i < shown.size() ? shown[i] : 0.f); };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return drawnY(a) < drawnY(b); });
     std::vector<float> y(at.size());
-    std::vector<size_t> placed;
+    std::vector<size_t> placed, across;
     for (size_t i : order) {
         y[i] = at[i].y;
+        // Only the bars placed across from it can be in its way, however high it climbs: in a
+        // crowd spread over a field that is a few of them.
+        across.clear();
+        for (size_t j : placed)
+            if (std::abs(at[i].x - at[j].x) < size.x + gap) across.push_back(j);
         // Each pass either finds no bar in the way or climbs above one; there are only so many.
         for (size_t pass = 0; pass <= placed.size(); ++pass) {
             bool moved = false;
-            for (size_t j : placed)
-                if (std::abs(at[i].x - at[j].x) < size.x + gap && std::abs(y[i] - y[j]) < size.y + gap) {
+            for (size_t j : across)
+                if (std::abs(y[i] - y[j]) < size.y + gap) {
                     y[i] = y[j] + size.y + gap;
                     moved = true;
                 }

@@ -274,7 +274,7 @@ void World::setActive(Object& o, bool active) {
 }
 
 void World::refreshAfterReparent(Object& o) {
-    sceneOrderChanged();   // the subtree moved in the scene order
+    noteMovedTree(o);
     Object* p = o.parent();
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
@@ -462,9 +462,25 @@ void World::noteNewComponent(const Object& o) {
 
 void World::noteGoneComponent(const Component& c) {
     componentListDirty_ = true;
-    // An unlisted component's address may come back in the same frame, but only ever for another
-    // unlisted one: the listed ones it is compared with below are all still alive.
+    // A destroyed component's address may come back in the same frame, but only for one that is
+    // not listed yet: every listed entry it may match below is the component it was noted for.
     if (!componentOrderChanged_) goneComponents_.push_back(&c);
+}
+
+void World::noteMovedTree(Object& o) {
+    componentListDirty_ = true;
+    if (componentOrderChanged_) return;
+    if (!o.parent_.isNone()) {
+        componentOrderChanged_ = true;
+        return;
+    }
+    // Lifted to the root, the tree now comes last in the scene order (a weapon's hit effect does
+    // this on every hit): its components leave their places and come back at the end.
+    orderScratch_.clear();
+    collectTree(o, orderScratch_);
+    for (Object* x : orderScratch_)
+        for (auto& c : x->components_) goneComponents_.push_back(c.get());
+    unlistedRoots_.push_back(o.id_);
 }
 
 void World::listComponentsOf(const std::vector<Object*>& objects) {

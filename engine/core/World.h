@@ -193,6 +193,7 @@ private:
     void noteNewObject(const Object& o);
     void noteNewComponent(const Object& o);
     void noteGoneComponent(const Component& c);
+    void noteMovedTree(Object& o);
     bool inUnlistedTree(const Object& o) const;
     void runFixedStep();
     void runFrameStartHooks();
@@ -248,9 +249,10 @@ private:
     // without copying. When objects or components come and go (effects are made and destroyed
     // every few frames of a big fight) the lists are mended before the next walk rather than
     // made again from the whole scene: the components that are gone come out, and trees made
-    // since as new roots (so after every listed object in scene order) are appended. Anything
-    // else that changes the order (a child made under, or a component added to, a listed object;
-    // an object moved; a scene load) makes them again from the whole scene.
+    // since as new roots (so after every listed object in scene order) are appended, and so are
+    // trees lifted to the root, after leaving their places. Anything else that changes the order
+    // (a component added to a listed object, a tree moved under another, a scene load) makes
+    // them again from the whole scene.
     std::vector<Component*> componentList_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedUpdateList_;
@@ -258,8 +260,8 @@ private:
     std::vector<Object*> orderScratch_;
     bool componentListDirty_ = true;      // the lists need mending before the next walk
     bool componentOrderChanged_ = true;   // ... or making again from the whole scene
-    std::vector<ObjectId> unlistedRoots_;             // roots made since the lists were last mended
-    std::vector<const Component*> goneComponents_;    // components destroyed since then
+    std::vector<ObjectId> unlistedRoots_;            // roots made or lifted since the lists were last mended
+    std::vector<const Component*> goneComponents_;   // components destroyed or lifted since then
     uint32_t componentSerial_ = 0;
     std::string sceneName_;
     std::string pendingScene_;

@@ -368,6 +368,17 @@ TEST_F(Lifecycle, FrameCallbacksKeepTheSceneOrderAsObjectsComeAndGo) {
         {"a listed component destroyed", [&] { w.Destroy(w.Find("A")->GetComponent<Probe>()); }},
         {"a listed tree moved under another", [&] { things[1]->setParent(w.Find("Holder"), true); }},
         {"a child moved to the root", [&] { w.Find("A/late")->setParent(nullptr, true); }},
+        {"a tree lifted to the root and given a component",
+         [&] {
+             things[1]->setParent(nullptr, true);
+             probeOn(*things[1]->child(0));
+         }},
+        {"a tree moved back under a listed object", [&] { things[1]->setParent(w.Find("Holder"), true); }},
+        {"a tree lifted to the root and destroyed in one frame",
+         [&] {
+             things[1]->setParent(nullptr, true);
+             w.Destroy(things[1].get());
+         }},
         {"a new tree moved under another new one", [&] { thing().setParent(&thing(), true); }},
         {"a copy made under a listed object", [&] { thing(w.Find("Holder")); }},
         {"destroys, a move and new trees at once",
