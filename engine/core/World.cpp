@@ -470,17 +470,64 @@ void World::noteGoneComponent(const Component& c) {
 void World::noteMovedTree(Object& o) {
     componentListDirty_ = true;
     if (componentOrderChanged_) return;
-    if (!o.parent_.isNone()) {
-        componentOrderChanged_ = true;
-        return;
-    }
-    // Lifted to the root, the tree now comes last in the scene order (a weapon's hit effect does
-    // this on every hit): its components leave their places and come back at the end.
+    // A weapon's hit effect goes onto the weapon at every hit and is lifted to the root a moment
+    // later. The moved tree's components leave their places; lifted, it comes back at the end of
+    // the scene order, and under another object, where the scene order now puts it.
     orderScratch_.clear();
     collectTree(o, orderScratch_);
     for (Object* x : orderScratch_)
         for (auto& c : x->components_) goneComponents_.push_back(c.get());
-    unlistedRoots_.push_back(o.id_);
+    (o.parent_.isNone() ? unlistedRoots_ : movedTrees_).push_back(o.id_);
+}
+
+bool World::precedes(const Object& a, const Object& b) const {
+    // Depth first order: compare where the two paths from the root part.
+    auto path = [&](const Object& o, std::vector<const Object*>& out) {
+        out.clear();
+        for (const Object* x = &o; x; x = resolve(x->parent_)) out.push_back(x);
+        std::reverse(out.begin(), out.end());
+    };
+    path(a, pathA_);
+    path(b, pathB_);
+    if (pathA_[0] != pathB_[0]) return rootRank_[pathA_[0]->id_.index] < rootRank_[pathB_[0]->id_.index];
+    size_t i = 1;
+    while (i < pathA_.size() && i < pathB_.size() && pathA_[i] == pathB_[i]) ++i;
+    if (i == pathA_.size() || i == pathB_.size()) return pathA_.size() < pathB_.size();   // an ancestor comes first
+    const std::vector<ObjectId>& siblings = pathA_[i - 1]->children_;
+    const auto at = [&](const Object* x) { return std::find(siblings.begin(), siblings.end(), x->id_); };
+    return at(pathA_[i]) < at(pathB_[i]);
+}
+
+void World::insertMovedTrees() {
+    rootRank_.resize(slots_.size());
+    for (size_t i = 0; i < roots_.size(); ++i) rootRank_[roots_[i].index] = static_cast<uint32_t>(i);
+    auto listed = [&](const std::vector<ObjectId>& ids, size_t upTo, ObjectId id) {
+        return std::find(ids.begin(), ids.begin() + static_cast<long>(upTo), id) != ids.begin() + static_cast<long>(upTo);
+    };
+    for (size_t k = 0; k < movedTrees_.size(); ++k) {
+        Object* o = resolve(movedTrees_[k]);
+        // Gone, lifted again, moved twice, or now inside a tree that comes whole: nothing to place.
+        if (!o || o->parent_.isNone() || listed(movedTrees_, k, o->id_) || inUnlistedTree(*o)) continue;
+        bool inMovedTree = false;
+        for (Object* p = o->parent(); p && !inMovedTree; p = p->parent())
+            inMovedTree = listed(movedTrees_, movedTrees_.size(), p->id_);
+        if (inMovedTree) continue;
+        orderScratch_.clear();
+        collectTree(*o, orderScratch_);
+        auto place = [&](std::vector<Component*>& list, auto wanted) {
+            auto before = [&](Component* c, const Object* tree) { return precedes(*c->owner_, *tree); };
+            auto at = std::lower_bound(list.begin(), list.end(), o, before);
+            std::vector<Component*> tree;
+            for (Object* x : orderScratch_)
+                for (auto& c : x->components_)
+                    if (wanted(*c)) tree.push_back(c.get());
+            list.insert(at, tree.begin(), tree.end());
+        };
+        place(componentList_, [](const Component&) { return true; });
+        place(updateList_, [](const Component& c) { return c.type_->hasUpdate; });
+        place(fixedUpdateList_, [](const Component& c) { return c.type_->hasFixedUpdate; });
+        place(lateUpdateList_, [](const Component& c) { return c.type_->hasLateUpdate; });
+    }
 }
 
 void World::listComponentsOf(const std::vector<Object*>& objects) {
@@ -512,12 +559,21 @@ void World::rebuildComponentList() {
             for (auto* list : {&componentList_, &updateList_, &fixedUpdateList_, &lateUpdateList_})
                 std::erase_if(*list, gone);
         }
+        if (!movedTrees_.empty()) insertMovedTrees();
         orderScratch_.clear();
-        for (auto id : unlistedRoots_)
-            if (Object* o = resolve(id)) collectTree(*o, orderScratch_);
+        for (size_t k = 0; k < unlistedRoots_.size(); ++k) {
+            Object* o = resolve(unlistedRoots_[k]);
+            // Moved under another object meanwhile (and placed there), or lifted twice.
+            if (!o || !o->parent_.isNone()) continue;
+            if (std::find(unlistedRoots_.begin(), unlistedRoots_.begin() + static_cast<long>(k), o->id_) !=
+                unlistedRoots_.begin() + static_cast<long>(k))
+                continue;
+            collectTree(*o, orderScratch_);
+        }
     }
     listComponentsOf(orderScratch_);
     unlistedRoots_.clear();
+    movedTrees_.clear();
     goneComponents_.clear();
     componentListDirty_ = componentOrderChanged_ = false;
 }

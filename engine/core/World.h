@@ -194,6 +194,9 @@ private:
     void noteNewComponent(const Object& o);
     void noteGoneComponent(const Component& c);
     void noteMovedTree(Object& o);
+    void insertMovedTrees();
+    // Whether a comes before b in scene order.
+    bool precedes(const Object& a, const Object& b) const;
     bool inUnlistedTree(const Object& o) const;
     void runFixedStep();
     void runFrameStartHooks();
@@ -249,10 +252,10 @@ private:
     // without copying. When objects or components come and go (effects are made and destroyed
     // every few frames of a big fight) the lists are mended before the next walk rather than
     // made again from the whole scene: the components that are gone come out, and trees made
-    // since as new roots (so after every listed object in scene order) are appended, and so are
-    // trees lifted to the root, after leaving their places. Anything else that changes the order
-    // (a component added to a listed object, a tree moved under another, a scene load) makes
-    // them again from the whole scene.
+    // since as new roots (so after every listed object in scene order) are appended; a moved
+    // tree's components leave their places and come back where the scene order now puts them.
+    // Anything else that changes the order (a component added to a listed object, a scene load)
+    // makes them again from the whole scene.
     std::vector<Component*> componentList_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedUpdateList_;
@@ -261,7 +264,10 @@ private:
     bool componentListDirty_ = true;      // the lists need mending before the next walk
     bool componentOrderChanged_ = true;   // ... or making again from the whole scene
     std::vector<ObjectId> unlistedRoots_;            // roots made or lifted since the lists were last mended
-    std::vector<const Component*> goneComponents_;   // components destroyed or lifted since then
+    std::vector<ObjectId> movedTrees_;               // trees moved under another object since then
+    std::vector<const Component*> goneComponents_;   // components destroyed or moved since then
+    std::vector<uint32_t> rootRank_;                 // by slot: each root's place among the roots, while placing
+    mutable std::vector<const Object*> pathA_, pathB_;
     uint32_t componentSerial_ = 0;
     std::string sceneName_;
     std::string pendingScene_;

@@ -381,6 +381,31 @@ TEST_F(Lifecycle, FrameCallbacksKeepTheSceneOrderAsObjectsComeAndGo) {
          }},
         {"a new tree moved under another new one", [&] { thing().setParent(&thing(), true); }},
         {"a copy made under a listed object", [&] { thing(w.Find("Holder")); }},
+        {"a tree moved twice in one frame",
+         [&] {
+             things[5]->setParent(w.Find("A"), true);
+             things[5]->setParent(w.Find("Holder"), true);
+         }},
+        {"two trees moved in one frame, one into the other",
+         [&] {
+             things[6]->setParent(w.Find("A"), true);
+             things[7]->setParent(things[6].get(), true);
+         }},
+        {"a tree moved under a listed object and lifted again",
+         [&] {
+             things[8]->setParent(w.Find("A"), true);
+             things[8]->setParent(nullptr, true);
+         }},
+        {"a new tree moved under a listed object, a listed one under a new tree",
+         [&] {
+             thing().setParent(w.Find("A"), true);
+             things[5]->setParent(&thing(), true);
+         }},
+        {"a moved tree destroyed",
+         [&] {
+             things[6]->setParent(w.Find("Holder"), true);
+             w.Destroy(things[6].get());
+         }},
         {"destroys, a move and new trees at once",
          [&] {
              w.Destroy(things[2].get());
