@@ -464,7 +464,11 @@ void World::noteGoneComponent(const Component& c) {
     componentListDirty_ = true;
     // A destroyed component's address may come back in the same frame, but only for one that is
     // not listed yet: every listed entry it may match below is the component it was noted for.
-    if (!componentOrderChanged_) goneComponents_.push_back(&c);
+    if (componentOrderChanged_) return;
+    goneComponents_.push_back(&c);
+    goneCallbacks_.update |= c.type_->hasUpdate;
+    goneCallbacks_.fixedUpdate |= c.type_->hasFixedUpdate;
+    goneCallbacks_.lateUpdate |= c.type_->hasLateUpdate;
 }
 
 void World::noteMovedTree(Object& o) {
@@ -476,7 +480,7 @@ void World::noteMovedTree(Object& o) {
     orderScratch_.clear();
     collectTree(o, orderScratch_);
     for (Object* x : orderScratch_)
-        for (auto& c : x->components_) goneComponents_.push_back(c.get());
+        for (auto& c : x->components_) noteGoneComponent(*c);
     (o.parent_.isNone() ? unlistedRoots_ : movedTrees_).push_back(o.id_);
 }
 
@@ -553,11 +557,20 @@ void World::rebuildComponentList() {
     } else {
         if (!goneComponents_.empty()) {
             std::sort(goneComponents_.begin(), goneComponents_.end());
-            auto gone = [&](const Component* c) {
-                return std::binary_search(goneComponents_.begin(), goneComponents_.end(), c);
+            // The lists are long and the components gone a few: a 64-bit sieve of their addresses
+            // turns most entries away before the search.
+            auto bit = [](const Component* c) {
+                return uint64_t{1} << ((reinterpret_cast<uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
             };
-            for (auto* list : {&componentList_, &updateList_, &fixedUpdateList_, &lateUpdateList_})
-                std::erase_if(*list, gone);
+            uint64_t sieve = 0;
+            for (const Component* c : goneComponents_) sieve |= bit(c);
+            auto gone = [&](const Component* c) {
+                return (sieve & bit(c)) && std::binary_search(goneComponents_.begin(), goneComponents_.end(), c);
+            };
+            std::erase_if(componentList_, gone);
+            if (goneCallbacks_.update) std::erase_if(updateList_, gone);
+            if (goneCallbacks_.fixedUpdate) std::erase_if(fixedUpdateList_, gone);
+            if (goneCallbacks_.lateUpdate) std::erase_if(lateUpdateList_, gone);
         }
         if (!movedTrees_.empty()) insertMovedTrees();
         orderScratch_.clear();
@@ -575,6 +588,7 @@ void World::rebuildComponentList() {
     unlistedRoots_.clear();
     movedTrees_.clear();
     goneComponents_.clear();
+    goneCallbacks_ = {};
     componentListDirty_ = componentOrderChanged_ = false;
 }
 

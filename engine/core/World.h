@@ -266,6 +266,9 @@ private:
     std::vector<ObjectId> unlistedRoots_;            // roots made or lifted since the lists were last mended
     std::vector<ObjectId> movedTrees_;               // trees moved under another object since then
     std::vector<const Component*> goneComponents_;   // components destroyed or moved since then
+    struct {
+        bool update = false, fixedUpdate = false, lateUpdate = false;
+    } goneCallbacks_;   // which frame callbacks the gone components have among them
     std::vector<uint32_t> rootRank_;                 // by slot: each root's place among the roots, while placing
     mutable std::vector<const Object*> pathA_, pathB_;
     uint32_t componentSerial_ = 0;
