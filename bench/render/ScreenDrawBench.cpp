@@ -53,7 +53,7 @@ std::unique_ptr<Runtime> game(int way) {
     o.video = pixels ? RuntimeOptions::Video::Offscreen : RuntimeOptions::Video::Null;
     auto rt = std::make_unique<Runtime>(o);
     if (way == kSoftwareInFull)
-        if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) device->setLayerCache(false);
+        if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) device->setReuse(false);
     return rt;
 }
 
