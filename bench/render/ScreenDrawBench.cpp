@@ -18,11 +18,13 @@
 #include "battle/Controll.h"
 #include "engine/content/ContentDb.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/control/ControlProtocol.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
 #include "opponents/BOT.h"
 
@@ -73,12 +75,17 @@ double frameMs(Runtime& rt) {
     return bench::threadCpuMs() - start;
 }
 
+void report(benchmark::State& state, std::vector<double> ms, const std::string& prefix = "") {
+    std::sort(ms.begin(), ms.end());
+    state.counters[prefix + "max_ms"] = ms.empty() ? 0 : ms.back();
+    state.counters[prefix + "median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters[prefix + "p95_ms"] = ms.empty() ? 0 : ms[ms.size() * 95 / 100];
+}
+
 void timeFrames(benchmark::State& state, Runtime& rt) {
     std::vector<double> ms;
     for (auto _ : state) ms.push_back(frameMs(rt));
-    std::sort(ms.begin(), ms.end());
-    state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
-    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    report(state, ms);
 }
 
 // The menu's screens stand side by side; the menu object's x says which one is in view.
@@ -108,6 +115,41 @@ BENCHMARK(BM_MenuScreen)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {kSoftware, kSoftwareInFull, kNull}})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
+
+// The menu as a player moves through it: a bottom button pressed every 40 frames, round the four
+// screens of the bar, twice. The menu jumps to the new screen in one frame, which differs from
+// the last all over: drawn in full the first time, and over the picture kept from the last visit
+// after that. switch_ counts those frames, still_ the others.
+void BM_MenuSwitch(benchmark::State& state) {
+    const int way = static_cast<int>(state.range(0));
+    auto rt = game(way);
+    RuntimeHost host(*rt);
+    ControlProtocol protocol(host);
+    rt->world().LoadSceneNow("MainMenu");
+    for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    for (const char* close : {"DailyReward/b_destroyParent2", "WeekReward/b_destroyParent2"}) {
+        protocol.handle(std::string(R"({"cmd":"tap","object":")") + close + R"("})");
+        for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    }
+    const char* buttons[] = {"b_shop", "b_items", "b_online", "b_story"};
+    constexpr int kFramesPerScreen = 40;
+    Object* menu = rt->world().Find("Menu");
+    std::vector<double> switching, still;   // frames in which the menu moved, and the others
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % kFramesPerScreen == 0)
+            protocol.handle(std::string(R"({"cmd":"tap","object":")") + buttons[(frame / kFramesPerScreen) % 4] + R"("})");
+        const float x = menu ? menu->position().x : 0;
+        const double ms = frameMs(*rt);
+        (menu && menu->position().x != x ? switching : still).push_back(ms);
+        ++frame;
+    }
+    report(state, switching, "switch_");
+    report(state, still, "still_");
+    state.counters["switch_frames"] = static_cast<double>(switching.size());
+    state.SetLabel(wayName(way));
+}
+BENCHMARK(BM_MenuSwitch)->Arg(kSoftware)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(320)->Unit(benchmark::kMillisecond);
 
 // A five-fighter arena after 8 s, the player's fighter on autoplay: weapons, ropes, health bars,
 // damage numbers, sparks and flames.

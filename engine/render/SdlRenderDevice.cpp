@@ -57,6 +57,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (Stretched& st : stretched_) SDL_DestroyTexture(st.picture);
+    for (Shown& sh : shown_) SDL_DestroyTexture(sh.pixels);
     if (cache_) SDL_DestroyTexture(cache_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -284,7 +285,20 @@ void SdlRenderDevice::endFrame() {
     bool partial = false;
     if (reuseOn_ && software_ && kept_ && keptWidth_ == width_ && keptHeight_ == height_) {
         std::vector<PixelRect> region = changedRegion(lastDrawn_, drawn_);
-        if (planRegion(region)) {
+        bool fits = planRegion(region);
+        if (!fits) {
+            // Another picture altogether, perhaps one shown a while ago (a menu screen visited
+            // before): start from that one where it is close, and keep this one for later.
+            const int from = closestShown(region);
+            keepShown(from);
+            if (from >= 0) {
+                fits = planRegion(region);   // again: the plan is this frame's state
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_RenderCopy(renderer_, shown_[static_cast<size_t>(from)].pixels, nullptr, nullptr);
+                shown_[static_cast<size_t>(from)].lastUsed = frameNumber_;
+            }
+        }
+        if (fits) {
             partial = true;
             redrawnPixels_ = 0;
             for (const PixelRect& r : region) {
@@ -323,6 +337,67 @@ void SdlRenderDevice::endFrame() {
         frameFinished_ = true;
     }
     SDL_RenderPresent(renderer_);
+}
+
+// The earlier picture that this frame differs from least, with the region to draw over it;
+// -1 when none is close enough.
+int SdlRenderDevice::closestShown(std::vector<PixelRect>& region) {
+    int best = -1;
+    long long bestArea = 0;
+    std::vector<PixelRect> bestRegion;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        if (shown_[i].width != width_ || shown_[i].height != height_) continue;
+        std::vector<PixelRect> r = changedRegion(shown_[i].drawn, drawn_);
+        if (!planRegion(r)) continue;
+        long long total = 0;
+        for (const PixelRect& rect : r) total += area(rect);
+        if (best < 0 || total < bestArea) {
+            best = static_cast<int>(i);
+            bestArea = total;
+            bestRegion = std::move(r);
+        }
+    }
+    if (best >= 0) region = std::move(bestRegion);
+    return best;
+}
+
+// Copies the output, the last frame's picture, into the least recently used place but `keep`.
+void SdlRenderDevice::keepShown(int keep) {
+    constexpr size_t kShownPictures = 4;
+    const Uint32 format = surface_ ? surface_->format->format : SDL_PIXELFORMAT_ARGB8888;
+    size_t slot = shown_.size();
+    if (shown_.size() >= kShownPictures) {
+        slot = keep == 0 ? 1 : 0;
+        for (size_t i = 0; i < shown_.size(); ++i)
+            if (static_cast<int>(i) != keep && shown_[i].lastUsed < shown_[slot].lastUsed) slot = i;
+    } else {
+        shown_.push_back(Shown{});
+    }
+    Shown& s = shown_[slot];
+    if (s.pixels && (s.width != width_ || s.height != height_)) {
+        SDL_DestroyTexture(s.pixels);
+        s.pixels = nullptr;
+    }
+    if (!s.pixels) {
+        s.pixels = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (!s.pixels) {
+            shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
+            return;
+        }
+        SDL_SetTextureBlendMode(s.pixels, SDL_BLENDMODE_NONE);
+        s.width = width_;
+        s.height = height_;
+    }
+    const int pitch = width_ * 4;
+    shownScratch_.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
+    if (SDL_RenderReadPixels(renderer_, nullptr, format, shownScratch_.data(), pitch) != 0 ||
+        SDL_UpdateTexture(s.pixels, nullptr, shownScratch_.data(), pitch) != 0) {
+        SDL_DestroyTexture(s.pixels);
+        shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
+        return;
+    }
+    s.drawn = lastDrawn_;
+    s.lastUsed = frameNumber_;
 }
 
 bool SdlRenderDevice::outputKept() const { return window_ ? useFrameTexture_ && frame_ != nullptr : surface_ != nullptr; }

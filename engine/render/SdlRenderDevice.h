@@ -20,7 +20,9 @@ namespace tb {
 //
 // A frame is drawn at endFrame, from the commands it was given. The output keeps the last frame's
 // pixels, so only where this frame's commands differ from the last one's (DamageRegion.h: a pulsing
-// button, a spinner, a ticking countdown) is drawn again, clipped to that region. Whatever leading
+// button, a spinner, a ticking countdown) is drawn again, clipped to that region. When a frame
+// differs from the last all over (a menu jumping to another screen), the pictures of the last few
+// such frames are looked at too, and the closest is copied in and drawn over. Whatever leading
 // part of the commands stayed the same over the last frames (a menu's panels and labels, an arena's
 // floor and walls under a still camera) is drawn once into a texture of its own; later frames
 // copy from that texture, without blending, and draw only the rest. The pixels are the same as
@@ -77,7 +79,15 @@ private:
         SDL_Texture* picture = nullptr;
         uint64_t lastUsed = 0;
     };
+    struct Shown {   // an earlier frame's picture and its commands
+        SDL_Texture* pixels = nullptr;
+        int width = 0, height = 0;
+        std::vector<DrawnCommand> drawn;
+        uint64_t lastUsed = 0;
+    };
     bool planRegion(std::vector<PixelRect>& region);
+    int closestShown(std::vector<PixelRect>& region);
+    void keepShown(int keep);
     Cut cutOf(size_t drawnIndex);
     Stretched* stretchedFor(const FrameCommands::Command& c, bool make);
     void drawRegion(const PixelRect& r, bool cached);
@@ -118,6 +128,8 @@ private:
     std::vector<DrawnCommand> drawn_, lastDrawn_;
     std::vector<Cut> cuts_;                // per entry of drawn_, found when needed
     std::vector<Stretched> stretched_;
+    std::vector<Shown> shown_;             // pictures of frames before a large change
+    std::vector<uint8_t> shownScratch_;
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;
     long long redrawnPixels_ = 0;

@@ -142,6 +142,15 @@ const Row kRows[] = {
          if (s.frame == 4) s.device.destroyTexture(s.sprite);   // drawn from here on as nothing
      },
      true, nullptr, true},
+    // Like a menu going to another screen and back: the first picture returns, a little changed.
+    {"a picture, another one, the first again", 8,
+     [](Scene& s) {
+         const bool first = s.frame < 3 || s.frame >= 5;
+         quad(s.device, first ? 0.f : 3.f, 0, 45, 48, first ? kPanel : kMark);
+         quad(s.device, first ? 4.f : 20.f, 4, 20, 20, kWhite, first ? s.sprite : s.picture);
+         quad(s.device, 30, 1.f + 2 * s.frame, 6, 6, kWhite, s.picture);
+     },
+     true, nullptr, true},
 };
 
 Image spriteImage() {
