@@ -11,7 +11,8 @@
 //   battle (5multiplayer5, a still camera), software: 5.6 ms; drawn in full: 7.0 ms; null: 0.15 ms.
 // Pictures: every screen and the battle are the same to the pixel as before (tools/pngdiff.py).
 //
-// TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare;
+// TB_SCREEN_SHOTS=dir also saves each screen's last frame there (drawn both ways), to look at and compare;
+// TB_LANG=Russian draws the menu in that language;
 // TB_BATTLE_SCENE=name draws another battle scene instead of the five-fighter arena.
 
 #include "bench/support/CopyWorld.h"
@@ -20,6 +21,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/control/ControlProtocol.h"
 #include "engine/core/World.h"
+#include "engine/platform/Language.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -49,6 +51,7 @@ std::unique_ptr<Runtime> game(int way) {
     const bool pixels = way != kNull;
     registerGameComponents(TypeRegistry::global());
     spdlog::set_level(spdlog::level::warn);
+    if (const char* language = std::getenv("TB_LANG")) setLanguageOverride(language);
     RuntimeOptions o;
     o.contentDir = TB_SOURCE_CONTENT_DIR;
     o.seed = 4;
@@ -109,7 +112,7 @@ void BM_MenuScreen(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
     timeFrames(state, *rt);
     state.SetLabel(std::string(s.name) + ", " + wayName(way));
-    if (way == kSoftware) keepPicture(*rt, std::string("menu-") + s.name);
+    if (way != kNull) keepPicture(*rt, std::string("menu-") + s.name + (way == kSoftware ? "" : "-in-full"));
 }
 BENCHMARK(BM_MenuScreen)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {kSoftware, kSoftwareInFull, kNull}})

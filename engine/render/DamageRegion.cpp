@@ -134,6 +134,13 @@ std::vector<PixelRect> changedRegion(const std::vector<DrawnCommand>& last, cons
     }
     for (size_t i = prefix; i < lastEnd; ++i)
         if (!lastMatched[i] && !isEmpty(last[i].bounds)) changed.push_back(last[i].bounds);
+    // Joining is quadratic; past a few dozen changes (a moving camera) one box does as well.
+    constexpr size_t kMostRects = 48;
+    if (changed.size() > kMostRects) {
+        PixelRect box;
+        for (const PixelRect& r : changed) box = boundingBox(box, r);
+        changed.assign(1, box);
+    }
     joinOverlapping(changed);
     return changed;
 }
