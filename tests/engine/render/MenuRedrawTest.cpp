@@ -24,18 +24,13 @@ struct MenuOnSoftware : test::ProtocolSession {
     SdlRenderDevice* device = nullptr;
     long long redrawn = 0, drawn = 0;   // pixels drawn again, of all the frames' pixels
 
-    MenuOnSoftware() {
-        protocol.reset();
-        host.reset();
-        rt.reset();
+    MenuOnSoftware() : ProtocolSession([] {
         RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
         o.width = kWidth;
         o.height = kHeight;
         o.video = RuntimeOptions::Video::Offscreen;
-        rt = std::make_unique<Runtime>(o);
-        host = std::make_unique<RuntimeHost>(*rt);
-        protocol = std::make_unique<ControlProtocol>(*host);
+        return o;
+    }()) {
         device = dynamic_cast<SdlRenderDevice*>(&rt->render().device());
     }
 
