@@ -1,15 +1,19 @@
 // Whole frames at 1280 by 720 through SDL's software rasteriser (the offscreen device, the same
-// renderer as a window with --software), one core: every screen of the main menu and the
-// heaviest battle we have, a five-fighter arena in full swing. Each three ways: through the
-// software device as the game draws (its unchanged layers kept in a texture), through the same
-// device drawing every frame in full (as before the layer cache, the anchor), and to the null
-// device: the cost of the frame without its pixels.
+// renderer as a window with --software), one core: every screen of the main menu, switches
+// between screens, and the heaviest battle we have, a five-fighter arena in full swing. Each
+// three ways: through the software device as the game draws (only what changed drawn again, over
+// the last frame or an earlier screen's picture, its unchanged leading layers kept in a texture),
+// through the same device drawing every frame in full (the anchor), and to the null device: the
+// cost of the frame without its pixels.
 //
-// Figures (same machine, load 20 to 32, one core, median of 3 runs, processor time per frame):
-//   menu screens, software: 0.29-0.32 ms; drawn in full: 31-51 ms; null device: 0.05 ms. The
-//     first frame on a new screen is drawn in full: 30-40 ms.
-//   battle (5multiplayer5, a still camera), software: 5.6 ms; drawn in full: 7.0 ms; null: 0.15 ms.
-// Pictures: every screen and the battle are the same to the pixel as before (tools/pngdiff.py).
+// Figures (one core of a machine shared with other builds, processor time per frame, medians):
+//   menu screens, software: story (the day's reward over a pulsing button) 6.2-6.6 ms on a quiet
+//     core, 10.7-12.5 ms beside other work (it was 76-79 ms drawn from its cached layers); the
+//     others 0.15-0.45 ms. Drawn in full: 22-83 ms; null device: 0.15-0.26 ms. The first frame on
+//     a screen never shown is drawn in full (22-87 ms); switching back to one seen before 9-10 ms.
+//   battle (5multiplayer5, a still camera), software: 2.7-4.2 ms, as before; in full 5.1 ms.
+// Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
+// (tools/pngdiff.py).
 //
 // TB_SCREEN_SHOTS=dir also saves each screen's last frame there (drawn both ways), to look at and compare;
 // TB_LANG=Russian draws the menu in that language;
