@@ -1,28 +1,36 @@
 // Whole frames at 1280 by 720 through SDL's software rasteriser (the offscreen device, the same
-// renderer as a window with --software), one core: every screen of the main menu and the
-// heaviest battle we have, a five-fighter arena in full swing. Each three ways: through the
-// software device as the game draws (its unchanged layers kept in a texture), through the same
-// device drawing every frame in full (as before the layer cache, the anchor), and to the null
-// device: the cost of the frame without its pixels.
+// renderer as a window with --software), one core: every screen of the main menu, switches
+// between screens, and the heaviest battle we have, a five-fighter arena in full swing. Each
+// three ways: through the software device as the game draws (only what changed drawn again, over
+// the last frame or an earlier screen's picture, its unchanged leading layers kept in a texture),
+// through the same device drawing every frame in full (the anchor), and to the null device: the
+// cost of the frame without its pixels.
 //
-// Figures (same machine, load 20 to 32, one core, median of 3 runs, processor time per frame):
-//   menu screens, software: 0.29-0.32 ms; drawn in full: 31-51 ms; null device: 0.05 ms. The
-//     first frame on a new screen is drawn in full: 30-40 ms.
-//   battle (5multiplayer5, a still camera), software: 5.6 ms; drawn in full: 7.0 ms; null: 0.15 ms.
-// Pictures: every screen and the battle are the same to the pixel as before (tools/pngdiff.py).
+// Figures (one core of a machine shared with other builds, processor time per frame, medians):
+//   menu screens, software: story (the day's reward over a pulsing button) 6.2-6.6 ms on a quiet
+//     core, 10.7-12.5 ms beside other work (it was 76-79 ms drawn from its cached layers); the
+//     others 0.15-0.45 ms. Drawn in full: 22-83 ms; null device: 0.15-0.26 ms. The first frame on
+//     a screen never shown is drawn in full (22-87 ms); switching back to one seen before 9-10 ms.
+//   battle (5multiplayer5, a still camera), software: 2.7-4.2 ms, as before; in full 5.1 ms.
+// Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
+// (tools/pngdiff.py).
 //
-// TB_SCREEN_SHOTS=dir also saves each screen's last frame there, to look at and compare;
+// TB_SCREEN_SHOTS=dir also saves each screen's last frame there (drawn both ways), to look at and compare;
+// TB_LANG=Russian draws the menu in that language;
 // TB_BATTLE_SCENE=name draws another battle scene instead of the five-fighter arena.
 
 #include "bench/support/CopyWorld.h"
 #include "battle/Controll.h"
 #include "engine/content/ContentDb.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/control/ControlProtocol.h"
 #include "engine/core/World.h"
+#include "engine/platform/Language.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/RuntimeHost.h"
 #include "game/GameComponents.h"
 #include "opponents/BOT.h"
 
@@ -47,13 +55,14 @@ std::unique_ptr<Runtime> game(int way) {
     const bool pixels = way != kNull;
     registerGameComponents(TypeRegistry::global());
     spdlog::set_level(spdlog::level::warn);
+    if (const char* language = std::getenv("TB_LANG")) setLanguageOverride(language);
     RuntimeOptions o;
     o.contentDir = TB_SOURCE_CONTENT_DIR;
     o.seed = 4;
     o.video = pixels ? RuntimeOptions::Video::Offscreen : RuntimeOptions::Video::Null;
     auto rt = std::make_unique<Runtime>(o);
     if (way == kSoftwareInFull)
-        if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) device->setLayerCache(false);
+        if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) device->setReuse(false);
     return rt;
 }
 
@@ -73,12 +82,17 @@ double frameMs(Runtime& rt) {
     return bench::threadCpuMs() - start;
 }
 
+void report(benchmark::State& state, std::vector<double> ms, const std::string& prefix = "") {
+    std::sort(ms.begin(), ms.end());
+    state.counters[prefix + "max_ms"] = ms.empty() ? 0 : ms.back();
+    state.counters[prefix + "median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters[prefix + "p95_ms"] = ms.empty() ? 0 : ms[ms.size() * 95 / 100];
+}
+
 void timeFrames(benchmark::State& state, Runtime& rt) {
     std::vector<double> ms;
     for (auto _ : state) ms.push_back(frameMs(rt));
-    std::sort(ms.begin(), ms.end());
-    state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
-    state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    report(state, ms);
 }
 
 // The menu's screens stand side by side; the menu object's x says which one is in view.
@@ -102,12 +116,47 @@ void BM_MenuScreen(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
     timeFrames(state, *rt);
     state.SetLabel(std::string(s.name) + ", " + wayName(way));
-    if (way == kSoftware) keepPicture(*rt, std::string("menu-") + s.name);
+    if (way != kNull) keepPicture(*rt, std::string("menu-") + s.name + (way == kSoftware ? "" : "-in-full"));
 }
 BENCHMARK(BM_MenuScreen)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {kSoftware, kSoftwareInFull, kNull}})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
+
+// The menu as a player moves through it: a bottom button pressed every 40 frames, round the four
+// screens of the bar, twice. The menu jumps to the new screen in one frame, which differs from
+// the last all over: drawn in full the first time, and over the picture kept from the last visit
+// after that. switch_ counts those frames, still_ the others.
+void BM_MenuSwitch(benchmark::State& state) {
+    const int way = static_cast<int>(state.range(0));
+    auto rt = game(way);
+    RuntimeHost host(*rt);
+    ControlProtocol protocol(host);
+    rt->world().LoadSceneNow("MainMenu");
+    for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    for (const char* close : {"DailyReward/b_destroyParent2", "WeekReward/b_destroyParent2"}) {
+        protocol.handle(std::string(R"({"cmd":"tap","object":")") + close + R"("})");
+        for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+    }
+    const char* buttons[] = {"b_shop", "b_items", "b_online", "b_story"};
+    constexpr int kFramesPerScreen = 40;
+    Object* menu = rt->world().Find("Menu");
+    std::vector<double> switching, still;   // frames in which the menu moved, and the others
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % kFramesPerScreen == 0)
+            protocol.handle(std::string(R"({"cmd":"tap","object":")") + buttons[(frame / kFramesPerScreen) % 4] + R"("})");
+        const float x = menu ? menu->position().x : 0;
+        const double ms = frameMs(*rt);
+        (menu && menu->position().x != x ? switching : still).push_back(ms);
+        ++frame;
+    }
+    report(state, switching, "switch_");
+    report(state, still, "still_");
+    state.counters["switch_frames"] = static_cast<double>(switching.size());
+    state.SetLabel(wayName(way));
+}
+BENCHMARK(BM_MenuSwitch)->Arg(kSoftware)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(320)->Unit(benchmark::kMillisecond);
 
 // A five-fighter arena after 8 s, the player's fighter on autoplay: weapons, ropes, health bars,
 // damage numbers, sparks and flames.

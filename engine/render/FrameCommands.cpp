@@ -29,6 +29,7 @@ void FrameCommands::reset() {
 void FrameCommands::push(Command c, uint64_t own) {
     const uint64_t before = commands_.empty() ? kOffset : commands_.back().hash;
     c.hash = mixValue(before, own) * 31 + own;
+    c.own = own;
     commands_.push_back(c);
 }
 

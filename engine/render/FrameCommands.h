@@ -21,6 +21,7 @@ public:
         TextureId texture = 0;            // Triangles
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         uint64_t hash = 0;                // of this command and all before it
+        uint64_t own = 0;                 // of this command alone
     };
 
     void reset();

@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderDevice.h"
 
+#include "engine/render/SoftwareQuads.h"
 #include "engine/render/SoftwareTriangles.h"
 
 #include <SDL.h>
@@ -14,6 +15,15 @@ namespace tb {
 namespace {
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Color toSdl(const Color& c) { return SDL_Color{toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+SDL_Rect toSdl(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// Scaled pictures kept for drawing part of a scaled copy: at most this many bytes, and each freed
+// once it has not been needed for this many frames.
+constexpr size_t kStretchedBudget = size_t{32} << 20;
+constexpr uint64_t kStretchedKeptFrames = 120;
 
 std::string rendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -46,6 +56,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    for (Stretched& st : stretched_) SDL_DestroyTexture(st.picture);
+    for (Shown& sh : shown_) SDL_DestroyTexture(sh.pixels);
     if (cache_) SDL_DestroyTexture(cache_);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -83,6 +95,14 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
 void SdlRenderDevice::destroyTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
+    dropStretched(id, 0);
+    // The cached layers may hold its pixels, which later frames must no longer show.
+    if (cacheCount_ > 0) {
+        bool holds = cacheCount_ > lastCommands_.size() || lastCommands_[cacheCount_ - 1].hash != cacheHash_;
+        for (size_t i = 0; i < cacheCount_ && !holds; ++i)
+            holds = lastCommands_[i].kind == FrameCommands::Command::Kind::Triangles && lastCommands_[i].texture == id;
+        if (holds) cacheCount_ = 0;
+    }
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -112,6 +132,7 @@ void SdlRenderDevice::refreshWindowTarget() {
             return;
         }
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        kept_ = false;
     }
     SDL_SetRenderTarget(renderer_, frame_);
 }
@@ -246,6 +267,7 @@ bool SdlRenderDevice::rebuildCache(size_t count) {
 void SdlRenderDevice::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
+    ++frameNumber_;
     // The part shared with the last frame, cached once it held for two frames running.
     const size_t n = frameCommands_.size();
     const size_t shared = FrameCommands::commonPrefix(frameCommands_, lastCommands_);
@@ -255,15 +277,53 @@ void SdlRenderDevice::endFrame() {
     const bool stable = shared >= kWorthCaching && lastShared_ >= shared;
     if (layerCacheOn_ && stable && (!cached || shared > cacheCount_)) cached = rebuildCache(shared);
     usedCached_ = cached ? cacheCount_ : 0;
-    if (cached) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
-        replay(cacheCount_, n);
-    } else {
-        replay(0, n);
+
+    // Where the output still holds the last frame, only what changed is drawn again. GPU
+    // renderers draw a whole frame quickly enough; this is for SDL's software one.
+    drawn_ = drawnCommands(frameCommands_, width_, height_,
+                           [this](TextureId t) { return textures_.find(t) != textures_.end(); });
+    bool partial = false;
+    if (reuseOn_ && software_ && kept_ && keptWidth_ == width_ && keptHeight_ == height_) {
+        std::vector<PixelRect> region = changedRegion(lastDrawn_, drawn_);
+        bool fits = planRegion(region);
+        if (!fits) {
+            // Another picture altogether, perhaps one shown a while ago (a menu screen visited
+            // before): start from that one where it is close, and keep this one for later.
+            const int from = closestShown(region);
+            keepShown(from);
+            if (from >= 0) {
+                fits = planRegion(region);   // again: the plan is this frame's state
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_RenderCopy(renderer_, shown_[static_cast<size_t>(from)].pixels, nullptr, nullptr);
+                shown_[static_cast<size_t>(from)].lastUsed = frameNumber_;
+            }
+        }
+        if (fits) {
+            partial = true;
+            redrawnPixels_ = 0;
+            for (const PixelRect& r : region) {
+                drawRegion(r, cached);
+                redrawnPixels_ += area(r);
+            }
+        }
     }
+    if (!partial) {
+        redrawnPixels_ = static_cast<long long>(width_) * height_;
+        if (cached) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+            replay(cacheCount_, n);
+        } else {
+            replay(0, n);
+        }
+    }
+    kept_ = outputKept();
+    keptWidth_ = width_;
+    keptHeight_ = height_;
+    std::swap(drawn_, lastDrawn_);
     lastShared_ = shared;
     std::swap(frameCommands_, lastCommands_);
+    if (frameNumber_ > kStretchedKeptFrames) dropStretched(0, frameNumber_ - kStretchedKeptFrames);
 
     if (!window_) {
         SDL_RenderFlush(renderer_);
@@ -277,6 +337,257 @@ void SdlRenderDevice::endFrame() {
         frameFinished_ = true;
     }
     SDL_RenderPresent(renderer_);
+}
+
+// The earlier picture that this frame differs from least, with the region to draw over it;
+// -1 when none is close enough.
+int SdlRenderDevice::closestShown(std::vector<PixelRect>& region) {
+    int best = -1;
+    long long bestArea = 0;
+    std::vector<PixelRect> bestRegion;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        if (shown_[i].width != width_ || shown_[i].height != height_) continue;
+        std::vector<PixelRect> r = changedRegion(shown_[i].drawn, drawn_);
+        if (!planRegion(r)) continue;
+        long long total = 0;
+        for (const PixelRect& rect : r) total += area(rect);
+        if (best < 0 || total < bestArea) {
+            best = static_cast<int>(i);
+            bestArea = total;
+            bestRegion = std::move(r);
+        }
+    }
+    if (best >= 0) region = std::move(bestRegion);
+    return best;
+}
+
+// Copies the output, the last frame's picture, into the least recently used place but `keep`.
+void SdlRenderDevice::keepShown(int keep) {
+    constexpr size_t kShownPictures = 4;
+    const Uint32 format = surface_ ? surface_->format->format : SDL_PIXELFORMAT_ARGB8888;
+    size_t slot = shown_.size();
+    if (shown_.size() >= kShownPictures) {
+        slot = keep == 0 ? 1 : 0;
+        for (size_t i = 0; i < shown_.size(); ++i)
+            if (static_cast<int>(i) != keep && shown_[i].lastUsed < shown_[slot].lastUsed) slot = i;
+    } else {
+        shown_.push_back(Shown{});
+    }
+    Shown& s = shown_[slot];
+    if (s.pixels && (s.width != width_ || s.height != height_)) {
+        SDL_DestroyTexture(s.pixels);
+        s.pixels = nullptr;
+    }
+    if (!s.pixels) {
+        s.pixels = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (!s.pixels) {
+            shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
+            return;
+        }
+        SDL_SetTextureBlendMode(s.pixels, SDL_BLENDMODE_NONE);
+        s.width = width_;
+        s.height = height_;
+    }
+    const int pitch = width_ * 4;
+    shownScratch_.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
+    if (SDL_RenderReadPixels(renderer_, nullptr, format, shownScratch_.data(), pitch) != 0 ||
+        SDL_UpdateTexture(s.pixels, nullptr, shownScratch_.data(), pitch) != 0) {
+        SDL_DestroyTexture(s.pixels);
+        shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
+        return;
+    }
+    s.drawn = lastDrawn_;
+    s.lastUsed = frameNumber_;
+}
+
+bool SdlRenderDevice::outputKept() const { return window_ ? useFrameTexture_ && frame_ != nullptr : surface_ != nullptr; }
+
+// How a command may be cut by a region's clip and still draw exactly its own pixels there.
+SdlRenderDevice::Cut SdlRenderDevice::cutOf(size_t i) {
+    if (cuts_[i] != Cut::Unknown) return cuts_[i];
+    const DrawnCommand& d = drawn_[i];
+    const FrameCommands::Command& c = frameCommands_[d.index];
+    Cut cut = Cut::Exact;   // triangles, filled rectangles and unscaled copies clip to the pixel
+    auto it = textures_.find(c.texture);
+    if (c.kind == FrameCommands::Command::Kind::Triangles && it != textures_.end()) {
+        const Vertex* vertices = frameCommands_.vertices(c);
+        const int* indices = frameCommands_.indices(c);
+        const int indexCount = indices ? c.indexCount : 0;
+        const PixelSize size = it->second.size;
+        if (overSoftwareTriangleLimit(vertices, c.vertexCount, indices, indexCount, size)) {
+            cut = Cut::Whole;
+        } else {
+            std::vector<uint32_t> colors(static_cast<size_t>(c.vertexCount));
+            for (int k = 0; k < c.vertexCount; ++k) {
+                const SDL_Color b = toSdl(vertices[k].color);
+                colors[k] = uint32_t{b.r} | uint32_t{b.g} << 8 | uint32_t{b.b} << 16 | uint32_t{b.a} << 24;
+            }
+            const SoftwareQuadScan scan =
+                scanSoftwareQuads(vertices, colors.data(), c.vertexCount, indices, indexCount, size);
+            int scaled = 0;
+            bool whole = !scan.known;
+            for (const SoftwareQuad& q : scan.copies) {
+                if (q.flipped) whole = true;
+                else if (q.scaled()) ++scaled;
+            }
+            if (whole) {
+                cut = Cut::Whole;
+            } else if (scaled == 1 && scan.copies.size() == 1 && !scan.triangles) {
+                // Inside the output SDL scales it whole unless its own clip cuts it: then it
+                // samples another way, which the region's clip must not change.
+                const PixelRect& p = scan.copies[0].pixels;
+                const bool inside = contains(PixelRect{0, 0, width_, height_}, p);
+                cut = inside && d.clip && !contains(*d.clip, p) ? Cut::Whole : Cut::Stretched;
+            } else if (scaled > 0) {
+                cut = Cut::Whole;
+            }
+        }
+    }
+    cuts_[i] = cut;
+    return cut;
+}
+
+// Grows the region until no command it cuts would draw other pixels for being cut; false when
+// most of the frame changed, so drawing it in full costs no more.
+bool SdlRenderDevice::planRegion(std::vector<PixelRect>& region) {
+    const long long most = static_cast<long long>(width_) * height_ * 6 / 10;
+    cuts_.assign(drawn_.size(), Cut::Unknown);
+    for (int round = 0; round < 16; ++round) {
+        joinOverlapping(region);
+        long long total = 0;
+        for (const PixelRect& r : region) total += area(r);
+        if (total > most) return false;
+        bool grown = false;
+        for (size_t i = 0; i < drawn_.size(); ++i) {
+            const DrawnCommand& d = drawn_[i];
+            if (!d.draws || isEmpty(d.bounds) || frameCommands_[d.index].kind != FrameCommands::Command::Kind::Triangles)
+                continue;
+            for (PixelRect& r : region) {
+                if (isEmpty(intersection(r, d.bounds)) || contains(r, d.bounds)) continue;
+                Cut cut = cutOf(i);
+                if (cut == Cut::Stretched && !stretchedFor(frameCommands_[d.index], true)) cut = cuts_[i] = Cut::Whole;
+                if (cut == Cut::Whole) {
+                    r = boundingBox(r, d.bounds);
+                    grown = true;
+                }
+            }
+        }
+        if (!grown) return true;
+    }
+    return false;
+}
+
+void SdlRenderDevice::drawRegion(const PixelRect& r, bool cached) {
+    const SDL_Rect box = toSdl(r);
+    SDL_RenderSetClipRect(renderer_, &box);
+    size_t from = 1;   // past the clear
+    if (cached) {
+        SDL_RenderCopy(renderer_, cache_, &box, &box);
+        from = cacheCount_;
+    } else {
+        const SDL_Color clear = toSdl(frameCommands_[0].clear);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    PixelRect clipNow = r;
+    for (size_t i = 0; i < drawn_.size(); ++i) {
+        const DrawnCommand& d = drawn_[i];
+        const FrameCommands::Command& c = frameCommands_[d.index];
+        if (d.index < from || !d.draws || c.kind != FrameCommands::Command::Kind::Triangles) continue;
+        if (isEmpty(intersection(r, d.bounds))) continue;
+        const PixelRect clip = d.clip ? intersection(r, *d.clip) : r;
+        if (isEmpty(clip)) continue;
+        if (clip != clipNow) {
+            const SDL_Rect sdlClip = toSdl(clip);
+            SDL_RenderSetClipRect(renderer_, &sdlClip);
+            clipNow = clip;
+        }
+        if (cuts_[i] == Cut::Stretched && !contains(r, d.bounds)) drawStretched(c, *stretchedFor(c, false));
+        else execute(c);
+    }
+}
+
+namespace {
+
+// The one scaled copy SDL makes of a command that cutOf found Stretched.
+SoftwareQuad scaledCopyOf(const FrameCommands& frame, const FrameCommands::Command& c, PixelSize texture) {
+    const Vertex* vertices = frame.vertices(c);
+    std::vector<uint32_t> colors(static_cast<size_t>(c.vertexCount), 0);   // uniform: checked before
+    const SoftwareQuadScan scan = scanSoftwareQuads(vertices, colors.data(), c.vertexCount, frame.indices(c),
+                                                    c.indexCount, texture);
+    return scan.copies.empty() ? SoftwareQuad{} : scan.copies[0];
+}
+
+}  // namespace
+
+// The texture rectangle of a scaled copy, scaled to the copy's size the way SDL does before it
+// blends a copy in (SDL_SoftStretchLinear into a picture of the texture's own format), so that
+// copying part of it unscaled gives exactly those pixels of the whole copy.
+SdlRenderDevice::Stretched* SdlRenderDevice::stretchedFor(const FrameCommands::Command& c, bool make) {
+    auto it = textures_.find(c.texture);
+    if (it == textures_.end()) return nullptr;
+    const SoftwareQuad q = scaledCopyOf(frameCommands_, c, it->second.size);
+    const int w = q.pixels.w, h = q.pixels.h;
+    for (Stretched& st : stretched_)
+        if (st.texture == c.texture && st.texels == q.texels && st.width == w && st.height == h) {
+            st.lastUsed = frameNumber_;
+            return &st;
+        }
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (!make || w <= 0 || h <= 0 || w > 65535 || h > 65535 || stretchedBytes_ + bytes > kStretchedBudget)
+        return nullptr;
+    SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!picture) return nullptr;
+    SDL_Texture* source = it->second.texture;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source, &a);
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    bool ok = SDL_SetRenderTarget(renderer_, picture) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        const SDL_Rect src = toSdl(q.texels), dst{0, 0, w, h};
+        ok = SDL_RenderCopy(renderer_, source, &src, &dst) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, target());
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+    SDL_SetTextureBlendMode(source, mode);
+    if (!ok) {
+        SDL_DestroyTexture(picture);
+        return nullptr;
+    }
+    stretched_.push_back(Stretched{c.texture, q.texels, w, h, picture, frameNumber_});
+    stretchedBytes_ += bytes;
+    return &stretched_.back();
+}
+
+void SdlRenderDevice::drawStretched(const FrameCommands::Command& c, const Stretched& s) {
+    const Texture& texture = textures_.at(c.texture);
+    const SoftwareQuad q = scaledCopyOf(frameCommands_, c, texture.size);
+    const SDL_Color col = toSdl(frameCommands_.vertices(c)[0].color);
+    SDL_SetTextureBlendMode(s.picture, texture.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(s.picture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(s.picture, col.a);
+    const SDL_Rect src{0, 0, s.width, s.height}, dst = toSdl(q.pixels);
+    SDL_RenderCopy(renderer_, s.picture, &src, &dst);
+}
+
+void SdlRenderDevice::dropStretched(TextureId texture, uint64_t since) {
+    std::erase_if(stretched_, [&](const Stretched& st) {
+        const bool drop = texture != 0 ? st.texture == texture : st.lastUsed < since;
+        if (drop) {
+            SDL_DestroyTexture(st.picture);
+            stretchedBytes_ -= static_cast<size_t>(st.width) * static_cast<size_t>(st.height) * 4;
+        }
+        return drop;
+    });
 }
 
 bool SdlRenderDevice::readPixels(Image& out) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/DamageRegion.h"
 #include "engine/render/FrameCommands.h"
 #include "engine/render/RenderDevice.h"
 
@@ -17,12 +18,16 @@ namespace tb {
 // only in where the output lives. A window device draws each frame into a target texture first, so
 // the finished frame can still be read after it was presented (the back buffer is undefined by then).
 //
-// A frame is drawn at endFrame, from the commands it was given. Whatever leading part of them
-// stayed the same over the last frames (a menu's panels and labels, an arena's floor and walls
-// under a still camera) is drawn once into a texture of its own; later frames copy that texture,
-// without blending, and draw only the rest. The pixels are the same as drawing it all again.
-// Whatever covers what lies below it entirely (an opaque texture, or none, under opaque vertex
-// colours) is drawn without blending too: the same pixels, for less work.
+// A frame is drawn at endFrame, from the commands it was given. The output keeps the last frame's
+// pixels, so only where this frame's commands differ from the last one's (DamageRegion.h: a pulsing
+// button, a spinner, a ticking countdown) is drawn again, clipped to that region. When a frame
+// differs from the last all over (a menu jumping to another screen), the pictures of the last few
+// such frames are looked at too, and the closest is copied in and drawn over. Whatever leading
+// part of the commands stayed the same over the last frames (a menu's panels and labels, an arena's
+// floor and walls under a still camera) is drawn once into a texture of its own; later frames
+// copy from that texture, without blending, and draw only the rest. The pixels are the same as
+// drawing it all again. Whatever covers what lies below it entirely (an opaque texture, or none,
+// under opaque vertex colours) is drawn without blending too: the same pixels, for less work.
 class SdlRenderDevice final : public RenderDevice {
 public:
     // Takes ownership of renderer and surface. window is null for an offscreen device; surface is null
@@ -45,10 +50,12 @@ public:
     bool readPixels(Image& out) override;
     std::string backendName() const override { return backendName_; }
 
-    // On by default; off, every frame is drawn in full (for comparing the two).
-    void setLayerCache(bool on) { layerCacheOn_ = on; }
+    // On by default; off, every frame is drawn in full, from nothing (for comparing the two).
+    void setReuse(bool on) { layerCacheOn_ = reuseOn_ = on; }
     // How many of the last frame's commands came from the cached texture.
     size_t cachedCommands() const { return usedCached_; }
+    // How many pixels the last frame drew again (the whole output when it was drawn in full).
+    long long redrawnPixels() const { return redrawnPixels_; }
 
 private:
     struct Texture {
@@ -62,6 +69,32 @@ private:
     void execute(const FrameCommands::Command& c);
     void replay(size_t from, size_t to);
     bool rebuildCache(size_t count);
+
+    // Drawing a frame again only where it changed.
+    enum class Cut : int8_t { Unknown, Exact, Stretched, Whole };
+    struct Stretched {   // a texture rectangle scaled once, as SDL scales it for a copy
+        TextureId texture = 0;
+        PixelRect texels;
+        int width = 0, height = 0;
+        SDL_Texture* picture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    struct Shown {   // an earlier frame's picture and its commands
+        SDL_Texture* pixels = nullptr;
+        int width = 0, height = 0;
+        std::vector<DrawnCommand> drawn;
+        uint64_t lastUsed = 0;
+    };
+    bool planRegion(std::vector<PixelRect>& region);
+    int closestShown(std::vector<PixelRect>& region);
+    void keepShown(int keep);
+    Cut cutOf(size_t drawnIndex);
+    Stretched* stretchedFor(const FrameCommands::Command& c, bool make);
+    void drawRegion(const PixelRect& r, bool cached);
+    void drawStretched(const FrameCommands::Command& c, const Stretched& s);
+    // Frees the scaled pictures of `texture` (0: of any) and those not used since frame `since`.
+    void dropStretched(TextureId texture, uint64_t since);
+    bool outputKept() const;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -88,6 +121,18 @@ private:
     size_t cacheCount_ = 0;
     uint64_t cacheHash_ = 0;
     size_t usedCached_ = 0;
+
+    bool reuseOn_ = true;
+    bool kept_ = false;                    // the output holds the pixels of lastDrawn_
+    int keptWidth_ = 0, keptHeight_ = 0;
+    std::vector<DrawnCommand> drawn_, lastDrawn_;
+    std::vector<Cut> cuts_;                // per entry of drawn_, found when needed
+    std::vector<Stretched> stretched_;
+    std::vector<Shown> shown_;             // pictures of frames before a large change
+    std::vector<uint8_t> shownScratch_;
+    size_t stretchedBytes_ = 0;
+    uint64_t frameNumber_ = 0;
+    long long redrawnPixels_ = 0;
 };
 
 }  // namespace tb

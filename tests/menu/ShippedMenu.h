@@ -17,18 +17,12 @@ namespace tb::test {
 struct ShippedMenu : ProtocolSession {
     explicit ShippedMenu(uint64_t seed = 1) : ProtocolSession(seed) {}
     // On a screen of another shape than the headless 1280 x 720.
-    ShippedMenu(int width, int height) : ProtocolSession(1) {
-        protocol.reset();
-        host.reset();
-        rt.reset();
+    ShippedMenu(int width, int height) : ProtocolSession([&] {
         RuntimeOptions o;
-        o.contentDir = TB_SOURCE_CONTENT_DIR;
         o.width = width;
         o.height = height;
-        rt = std::make_unique<Runtime>(o);
-        host = std::make_unique<RuntimeHost>(*rt);
-        protocol = std::make_unique<ControlProtocol>(*host);
-    }
+        return o;
+    }()) {}
 
     World& world() { return rt->world(); }
     PrefStore& prefs() { return world().prefs(); }

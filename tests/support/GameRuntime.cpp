@@ -9,15 +9,25 @@
 namespace tb::test {
 
 std::unique_ptr<Runtime> makeGameRuntime(uint64_t seed) {
-    registerGameComponents(TypeRegistry::global());
     RuntimeOptions o;
-    o.contentDir = TB_SOURCE_CONTENT_DIR;
     o.seed = seed;
-    return std::make_unique<Runtime>(o);
+    return makeGameRuntime(o);
 }
 
-ProtocolSession::ProtocolSession(uint64_t seed)
-    : rt(makeGameRuntime(seed)), host(std::make_unique<RuntimeHost>(*rt)), protocol(std::make_unique<ControlProtocol>(*host)) {}
+std::unique_ptr<Runtime> makeGameRuntime(RuntimeOptions options) {
+    registerGameComponents(TypeRegistry::global());
+    if (options.contentDir.empty()) options.contentDir = TB_SOURCE_CONTENT_DIR;
+    return std::make_unique<Runtime>(options);
+}
+
+ProtocolSession::ProtocolSession(uint64_t seed) : ProtocolSession([seed] {
+    RuntimeOptions o;
+    o.seed = seed;
+    return o;
+}()) {}
+
+ProtocolSession::ProtocolSession(const RuntimeOptions& options)
+    : rt(makeGameRuntime(options)), host(std::make_unique<RuntimeHost>(*rt)), protocol(std::make_unique<ControlProtocol>(*host)) {}
 
 nlohmann::json ProtocolSession::send(const std::string& line) { return nlohmann::json::parse(protocol->handle(line)); }
 

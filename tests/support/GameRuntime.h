@@ -16,6 +16,8 @@ namespace tb::test {
 
 // A headless game over content/ with an in-memory profile.
 std::unique_ptr<Runtime> makeGameRuntime(uint64_t seed = 1);
+// The same with other options (a screen size, an offscreen device); content/ when they name none.
+std::unique_ptr<Runtime> makeGameRuntime(RuntimeOptions options);
 
 // A game, its host and the protocol: send a line, get the parsed reply.
 struct ProtocolSession {
@@ -24,6 +26,7 @@ struct ProtocolSession {
     std::unique_ptr<ControlProtocol> protocol;
 
     explicit ProtocolSession(uint64_t seed = 1);
+    explicit ProtocolSession(const RuntimeOptions& options);
     nlohmann::json send(const std::string& line);
     // Sends a command that must succeed; a failure fails the test, naming the command and the reply.
     void ok(const nlohmann::json& command);
