@@ -611,7 +611,14 @@ std::unique_ptr<RenderDevice> makeWindowRenderDevice(SDL_Window* window, bool vs
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
         if (!renderer) spdlog::warn("render: no accelerated renderer ({}); using software", SDL_GetError());
     }
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
+    if (!renderer) {
+        // SDL would otherwise show a software window through an OpenGL texture, which without a
+        // GPU is a second software rasteriser: on a 1280x720 window that alone cost 8 ms a frame,
+        // where the window system's own framebuffer costs under one. An environment setting of
+        // SDL_FRAMEBUFFER_ACCELERATION still wins over this.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
+    }
     if (!renderer) {
         spdlog::warn("render: cannot create a renderer: {}", SDL_GetError());
         return nullptr;
