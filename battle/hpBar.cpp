@@ -1,5 +1,6 @@
 #include "battle/hpBar.h"
 
+#include "battle/hpBarStack.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,6 +23,7 @@ void hpBar::Start() {
         return;
     }
     if (Object* root = body->parent()) root->SendMessage("SetHpBar", hpbar);
+    if (hpBarStack* stack = hpBarStack::find(world())) stack->enlist(*this);
     // Looked up by name: the bot logic lives in its own subsystem and the bar only needs to know it is there.
     if (body->GetComponent("BOT")) {
         if (Object* fill = hpbar.get())

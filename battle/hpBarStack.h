@@ -5,7 +5,6 @@
 
 #include <glm/vec2.hpp>
 
-#include <utility>
 #include <vector>
 
 namespace tb {
@@ -15,7 +14,11 @@ template <class T> class TypeBuilder;
 // Keeps the fighters' floating health bars from piling up: once the bars have followed their
 // bodies (after every frame), a bar that would cover another is lifted just above it, so when
 // fighters cluster their bars stand in a legible stack, each still over its own fighter's x. The
-// lift eases in and out, so bars glide rather than jump. One in every battle is enough.
+// lift eases in and out, so bars glide rather than jump. One in every battle is enough. Bars
+// enlist as they start to follow their bodies and leave when they are destroyed, so a frame
+// touches the bars alone, not the whole scene.
+class hpBar;
+
 class hpBarStack : public Component {
 public:
     static void Describe(TypeBuilder<hpBarStack>& t);
@@ -31,10 +34,27 @@ public:
     static std::vector<float> lifts(const std::vector<glm::vec2>& at, glm::vec2 size, float gap,
                                     const std::vector<float>& shown = {});
 
+    // The active stack of the world's battle, or none.
+    static hpBarStack* find(const World& world);
+    // The bar takes part from now on (once, however often it is enlisted); it leaves when it is
+    // destroyed. Bars take their turns in the order they enlisted.
+    void enlist(hpBar& bar);
+
+    // Takes in the bars that already follow their bodies (a stack made or switched on mid-fight).
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:
-    std::vector<std::pair<ObjRef, float>> shown_;   // each bar with its lift as drawn
+    struct Entry {
+        Ref<hpBar> bar;
+        float lift = 0;   // as drawn; 0 while the bar is out of the stack
+    };
+    std::vector<Entry> bars_;
+    // Scratch of every frame, kept for its room.
+    std::vector<Object*> shownBars_;
+    std::vector<Entry*> shownEntries_;
+    std::vector<glm::vec2> at_;
+    std::vector<float> drawn_;
 };
 
 }  // namespace tb

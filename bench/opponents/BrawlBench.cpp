@@ -5,16 +5,20 @@
 // none at all); and the longest frames of the 100-fighter scene drawn to the null device as a
 // headless game runs it, at 1/60 s.
 //
-// Figures (15-core machine shared with other builds at load 20 to 32, one core by taskset,
-// median of 3 runs; processor time per step):
-//   fighters   engine frame   bare, same bullets   bare, no bullets   bullets per step
-//   5          59 us          32 us                31 us              0.9
-//   20         277 us         156 us               152 us             4.2
-//   50         883 us         457 us               390 us             10.9
-//   100        2478 us        1158 us              1083 us            27.7   (2.1 and 2.3 times)
-// The engine's own Box2D step is most of the difference: the bare copies coast for their ten
-// steps, unsteered, while the engine's fighters are driven into each other. Frames of the
-// 100-fighter scene: longest 6.3 to 9.7 ms, 99th percentile 5.4 to 7.9 ms (three runs).
+// Figures (15-core machine shared with other builds, one core by taskset, median of 3 runs;
+// processor time per step; bullets per step 0.9 / 3.9 / 10.7 / 29.9):
+//   fighters   engine frame   bare, same bullets   bare, no bullets
+//   5          52 us          33 us                29 us
+//   20         242 us         145 us               137 us
+//   50         747 us         420 us               389 us
+//   100        2350 us        1263 us              1051 us     (1.5 to 1.9 times the same bullets)
+// Processor times swing by a third between runs on a shared machine; instruction counts do not:
+// at 100 fighters a frame costs 1.26 times its own Box2D step (it was 1.89 times while the main
+// camera was looked up by building the whole scene order and the component lists were remade
+// from the whole scene whenever effects came and went). The rest of the difference is the
+// engine's own Box2D step, larger than the bare copies': they coast for their ten steps,
+// unsteered, while the engine's fighters are driven into each other. Frames of the 100-fighter
+// scene: longest 6.7 to 10 ms, 99th percentile 5.2 to 8.1 ms (three runs).
 
 #include "bench/support/CopyWorld.h"
 #include "battle/Stats.h"

@@ -515,7 +515,6 @@ struct ObjectBuilder::Impl : LoadContext {
         resolveAll();
         checkBuilt();
         if (!runCallbacks) return;
-        world.sceneOrderChanged();
         for (Object* r : roots)
             if (world.resolve(r->id())) world.awakenTree(*r);
     }

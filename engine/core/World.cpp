@@ -28,6 +28,7 @@ World::~World() {
 
 void World::destroyAll() {
     // Everything goes, persistent objects too; their OnDestroy still runs.
+    sceneOrderChanged();
     for (auto& slot : slots_)
         if (slot.object) slot.object->destroying_ = true;
     for (auto id : std::vector<ObjectId>(roots_))
@@ -84,7 +85,7 @@ Object& World::createObjectNoCallbacks(std::string name, Object* parent, bool ac
         o.activeInHierarchy_ = active;
     }
     ++liveObjects_;
-    componentListDirty_ = true;
+    noteNewObject(o);
     return o;
 }
 
@@ -102,7 +103,7 @@ Component* World::addComponentNoCallbacks(Object& object, const ComponentType& t
     c->createdFrame_ = time_.frameCount;
     Component* raw = c.get();
     object.components_.push_back(std::move(c));
-    componentListDirty_ = true;
+    noteNewComponent(object);
     return raw;
 }
 
@@ -273,7 +274,7 @@ void World::setActive(Object& o, bool active) {
 }
 
 void World::refreshAfterReparent(Object& o) {
-    componentListDirty_ = true;   // the subtree moved in the scene order
+    noteMovedTree(o);
     Object* p = o.parent();
     std::vector<Object*> on, off;
     refreshActive(o, p ? p->activeInHierarchy_ : true, on, off);
@@ -330,13 +331,13 @@ void World::destroyNow(Object& o) {
     callDisable(o);
     for (auto& c : o.components_)
         if (c->awoken_) c->OnDestroy();
+    for (auto& c : o.components_) noteGoneComponent(*c);
     o.components_.clear();
     detachFromParent(o);
     Slot& slot = slots_[o.id_.index];
     slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
     freeSlots_.push_back(o.id_.index);
     --liveObjects_;
-    componentListDirty_ = true;
     slot.object.reset();
 }
 
@@ -367,8 +368,8 @@ void World::finalizeDestroys() {
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
+            noteGoneComponent(*c);
             list.erase(list.begin() + static_cast<long>(i));
-            componentListDirty_ = true;
             break;
         }
     }
@@ -421,6 +422,7 @@ bool World::LoadSceneNow(std::string_view name) {
         return false;
     }
     beforeSceneLoad();
+    sceneOrderChanged();   // nearly everything goes and comes: no use mending the lists
     unloadScene();
     sceneName_ = std::string(name);
     accumulator_ = 0;
@@ -440,15 +442,100 @@ void World::Invoke(Component* owner, float delay, bool realtime, std::function<v
 
 // ---------------------------------------------------------------- the frame
 
-void World::rebuildComponentList() {
-    componentList_.clear();
-    updateList_.clear();
-    fixedUpdateList_.clear();
-    lateUpdateList_.clear();
+bool World::inUnlistedTree(const Object& o) const {
+    const Object* root = &o;
+    while (Object* p = resolve(root->parent_)) root = p;
+    // Most often the root made last, whose tree is being filled.
+    return std::find(unlistedRoots_.rbegin(), unlistedRoots_.rend(), root->id_) != unlistedRoots_.rend();
+}
+
+void World::noteNewObject(const Object& o) {
+    // An object joins the lists with its components; they tell whether they can be appended.
+    componentListDirty_ = true;
+    if (!componentOrderChanged_ && o.parent_.isNone()) unlistedRoots_.push_back(o.id_);
+}
+
+void World::noteNewComponent(const Object& o) {
+    componentListDirty_ = true;
+    if (!componentOrderChanged_ && !inUnlistedTree(o)) componentOrderChanged_ = true;
+}
+
+void World::noteGoneComponent(const Component& c) {
+    componentListDirty_ = true;
+    // A destroyed component's address may come back in the same frame, but only for one that is
+    // not listed yet: every listed entry it may match below is the component it was noted for.
+    if (componentOrderChanged_) return;
+    goneComponents_.push_back(&c);
+    goneCallbacks_.update |= c.type_->hasUpdate;
+    goneCallbacks_.fixedUpdate |= c.type_->hasFixedUpdate;
+    goneCallbacks_.lateUpdate |= c.type_->hasLateUpdate;
+}
+
+void World::noteMovedTree(Object& o) {
+    componentListDirty_ = true;
+    if (componentOrderChanged_) return;
+    // A weapon's hit effect goes onto the weapon at every hit and is lifted to the root a moment
+    // later. The moved tree's components leave their places; lifted, it comes back at the end of
+    // the scene order, and under another object, where the scene order now puts it.
     orderScratch_.clear();
-    for (auto id : roots_)
-        if (Object* o = resolve(id)) collectTree(*o, orderScratch_);
-    for (Object* o : orderScratch_)
+    collectTree(o, orderScratch_);
+    for (Object* x : orderScratch_)
+        for (auto& c : x->components_) noteGoneComponent(*c);
+    (o.parent_.isNone() ? unlistedRoots_ : movedTrees_).push_back(o.id_);
+}
+
+bool World::precedes(const Object& a, const Object& b) const {
+    // Depth first order: compare where the two paths from the root part.
+    auto path = [&](const Object& o, std::vector<const Object*>& out) {
+        out.clear();
+        for (const Object* x = &o; x; x = resolve(x->parent_)) out.push_back(x);
+        std::reverse(out.begin(), out.end());
+    };
+    path(a, pathA_);
+    path(b, pathB_);
+    if (pathA_[0] != pathB_[0]) return rootRank_[pathA_[0]->id_.index] < rootRank_[pathB_[0]->id_.index];
+    size_t i = 1;
+    while (i < pathA_.size() && i < pathB_.size() && pathA_[i] == pathB_[i]) ++i;
+    if (i == pathA_.size() || i == pathB_.size()) return pathA_.size() < pathB_.size();   // an ancestor comes first
+    const std::vector<ObjectId>& siblings = pathA_[i - 1]->children_;
+    const auto at = [&](const Object* x) { return std::find(siblings.begin(), siblings.end(), x->id_); };
+    return at(pathA_[i]) < at(pathB_[i]);
+}
+
+void World::insertMovedTrees() {
+    rootRank_.resize(slots_.size());
+    for (size_t i = 0; i < roots_.size(); ++i) rootRank_[roots_[i].index] = static_cast<uint32_t>(i);
+    auto listed = [&](const std::vector<ObjectId>& ids, size_t upTo, ObjectId id) {
+        return std::find(ids.begin(), ids.begin() + static_cast<long>(upTo), id) != ids.begin() + static_cast<long>(upTo);
+    };
+    for (size_t k = 0; k < movedTrees_.size(); ++k) {
+        Object* o = resolve(movedTrees_[k]);
+        // Gone, lifted again, moved twice, or now inside a tree that comes whole: nothing to place.
+        if (!o || o->parent_.isNone() || listed(movedTrees_, k, o->id_) || inUnlistedTree(*o)) continue;
+        bool inMovedTree = false;
+        for (Object* p = o->parent(); p && !inMovedTree; p = p->parent())
+            inMovedTree = listed(movedTrees_, movedTrees_.size(), p->id_);
+        if (inMovedTree) continue;
+        orderScratch_.clear();
+        collectTree(*o, orderScratch_);
+        auto place = [&](std::vector<Component*>& list, auto wanted) {
+            auto before = [&](Component* c, const Object* tree) { return precedes(*c->owner_, *tree); };
+            auto at = std::lower_bound(list.begin(), list.end(), o, before);
+            std::vector<Component*> tree;
+            for (Object* x : orderScratch_)
+                for (auto& c : x->components_)
+                    if (wanted(*c)) tree.push_back(c.get());
+            list.insert(at, tree.begin(), tree.end());
+        };
+        place(componentList_, [](const Component&) { return true; });
+        place(updateList_, [](const Component& c) { return c.type_->hasUpdate; });
+        place(fixedUpdateList_, [](const Component& c) { return c.type_->hasFixedUpdate; });
+        place(lateUpdateList_, [](const Component& c) { return c.type_->hasLateUpdate; });
+    }
+}
+
+void World::listComponentsOf(const std::vector<Object*>& objects) {
+    for (Object* o : objects)
         for (auto& c : o->components_) {
             Component* raw = c.get();
             componentList_.push_back(raw);
@@ -456,7 +543,53 @@ void World::rebuildComponentList() {
             if (raw->type_->hasFixedUpdate) fixedUpdateList_.push_back(raw);
             if (raw->type_->hasLateUpdate) lateUpdateList_.push_back(raw);
         }
-    componentListDirty_ = false;
+}
+
+void World::rebuildComponentList() {
+    if (componentOrderChanged_) {
+        componentList_.clear();
+        updateList_.clear();
+        fixedUpdateList_.clear();
+        lateUpdateList_.clear();
+        orderScratch_.clear();
+        for (auto id : roots_)
+            if (Object* o = resolve(id)) collectTree(*o, orderScratch_);
+    } else {
+        if (!goneComponents_.empty()) {
+            std::sort(goneComponents_.begin(), goneComponents_.end());
+            // The lists are long and the components gone a few: a 64-bit sieve of their addresses
+            // turns most entries away before the search.
+            auto bit = [](const Component* c) {
+                return uint64_t{1} << ((reinterpret_cast<uintptr_t>(c) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+            };
+            uint64_t sieve = 0;
+            for (const Component* c : goneComponents_) sieve |= bit(c);
+            auto gone = [&](const Component* c) {
+                return (sieve & bit(c)) && std::binary_search(goneComponents_.begin(), goneComponents_.end(), c);
+            };
+            std::erase_if(componentList_, gone);
+            if (goneCallbacks_.update) std::erase_if(updateList_, gone);
+            if (goneCallbacks_.fixedUpdate) std::erase_if(fixedUpdateList_, gone);
+            if (goneCallbacks_.lateUpdate) std::erase_if(lateUpdateList_, gone);
+        }
+        if (!movedTrees_.empty()) insertMovedTrees();
+        orderScratch_.clear();
+        for (size_t k = 0; k < unlistedRoots_.size(); ++k) {
+            Object* o = resolve(unlistedRoots_[k]);
+            // Moved under another object meanwhile (and placed there), or lifted twice.
+            if (!o || !o->parent_.isNone()) continue;
+            if (std::find(unlistedRoots_.begin(), unlistedRoots_.begin() + static_cast<long>(k), o->id_) !=
+                unlistedRoots_.begin() + static_cast<long>(k))
+                continue;
+            collectTree(*o, orderScratch_);
+        }
+    }
+    listComponentsOf(orderScratch_);
+    unlistedRoots_.clear();
+    movedTrees_.clear();
+    goneComponents_.clear();
+    goneCallbacks_ = {};
+    componentListDirty_ = componentOrderChanged_ = false;
 }
 
 // The lists are walked by index up to the length they had on entry: a callback may add objects or

@@ -78,6 +78,16 @@ public:
     const std::vector<ObjectId>& roots() const { return roots_; }
     // Every live object in scene order (depth first).
     std::vector<Object*> sceneOrder() const;
+    // The first active object in scene order for which pred(object) holds, or none. The walk stops
+    // there and builds no list, so a look-up that is asked every frame (the main camera) costs
+    // what lies before its answer, not the whole scene.
+    template <class Pred>
+    Object* findActive(Pred&& pred) const {
+        for (auto id : roots_)
+            if (Object* o = resolve(id))
+                if (Object* f = findActiveIn(*o, pred)) return f;
+        return nullptr;
+    }
     size_t objectCount() const { return liveObjects_; }
 
     // Copies of templates and objects: created callbacks run before these return. The copy is
@@ -132,7 +142,10 @@ public:
     void awakenTree(Object& root);
     Component* addComponentNoCallbacks(Object& object, const ComponentType& type);
     uint32_t nextComponentSerial() { return ++componentSerial_; }
-    void sceneOrderChanged() { componentListDirty_ = true; }
+    // Objects or components moved within the scene order: the frame's component lists are made
+    // again from the whole scene before they are next walked. (Making and destroying objects and
+    // components need not say so.)
+    void sceneOrderChanged() { componentListDirty_ = componentOrderChanged_ = true; }
 
 protected:
     explicit World(Services services);
@@ -176,10 +189,29 @@ private:
     void destroyNow(Object& o);
     void unloadScene();
     void rebuildComponentList();
+    void listComponentsOf(const std::vector<Object*>& objects);
+    void noteNewObject(const Object& o);
+    void noteNewComponent(const Object& o);
+    void noteGoneComponent(const Component& c);
+    void noteMovedTree(Object& o);
+    void insertMovedTrees();
+    // Whether a comes before b in scene order.
+    bool precedes(const Object& a, const Object& b) const;
+    bool inUnlistedTree(const Object& o) const;
     void runFixedStep();
     void runFrameStartHooks();
     void detachFromParent(Object& o);
     Object* findIn(const std::vector<ObjectId>& ids, std::string_view name, bool activeOnly) const;
+    // An inactive object's descendants are inactive too: its subtree is skipped whole.
+    template <class Pred>
+    Object* findActiveIn(Object& o, Pred& pred) const {
+        if (!o.activeInHierarchy()) return nullptr;
+        if (pred(o)) return &o;
+        for (auto id : o.childIds())
+            if (Object* c = resolve(id))
+                if (Object* f = findActiveIn(*c, pred)) return f;
+        return nullptr;
+    }
     Object* findPath(std::string_view path, bool activeOnly) const;
 
     struct Slot {
@@ -216,14 +248,29 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Delayed> delayed_;
     std::vector<FrameStartHook> frameStartHooks_;
-    // Every component in scene order, and those with each frame callback; rebuilt when objects or
-    // components come or go, so a frame walks them without copying.
+    // Every component in scene order, and those with each frame callback, so a frame walks them
+    // without copying. When objects or components come and go (effects are made and destroyed
+    // every few frames of a big fight) the lists are mended before the next walk rather than
+    // made again from the whole scene: the components that are gone come out, and trees made
+    // since as new roots (so after every listed object in scene order) are appended; a moved
+    // tree's components leave their places and come back where the scene order now puts them.
+    // Anything else that changes the order (a component added to a listed object, a scene load)
+    // makes them again from the whole scene.
     std::vector<Component*> componentList_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedUpdateList_;
     std::vector<Component*> lateUpdateList_;
     std::vector<Object*> orderScratch_;
-    bool componentListDirty_ = true;
+    bool componentListDirty_ = true;      // the lists need mending before the next walk
+    bool componentOrderChanged_ = true;   // ... or making again from the whole scene
+    std::vector<ObjectId> unlistedRoots_;            // roots made or lifted since the lists were last mended
+    std::vector<ObjectId> movedTrees_;               // trees moved under another object since then
+    std::vector<const Component*> goneComponents_;   // components destroyed or moved since then
+    struct {
+        bool update = false, fixedUpdate = false, lateUpdate = false;
+    } goneCallbacks_;   // which frame callbacks the gone components have among them
+    std::vector<uint32_t> rootRank_;                 // by slot: each root's place among the roots, while placing
+    mutable std::vector<const Object*> pathA_, pathB_;
     uint32_t componentSerial_ = 0;
     std::string sceneName_;
     std::string pendingScene_;

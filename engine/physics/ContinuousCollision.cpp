@@ -60,22 +60,15 @@ bool moving(const b2Body& b) { return b.GetType() != b2_staticBody && b.IsEnable
 
 Rigidbody2D* rigidbodyOf(b2Body& b) { return reinterpret_cast<Rigidbody2D*>(b.GetUserData().pointer); }
 
-// The bodies with solid shapes in a box: moving ones, or static ones.
-struct BoxQuery : b2QueryCallback {
+// Whether a box holds a solid static shape.
+struct StaticQuery : b2QueryCallback {
     const b2Body* self = nullptr;
-    bool statics = false;
-    std::vector<b2Body*>* found = nullptr;   // moving bodies, when looking for those
     bool anyStatic = false;
     bool ReportFixture(b2Fixture* f) override {
         b2Body* b = f->GetBody();
-        if (b == self || f->IsSensor() || !b->IsEnabled()) return true;
-        if (statics) {
-            if (b->GetType() != b2_staticBody) return true;
-            anyStatic = true;
-            return false;
-        }
-        if (b->GetType() != b2_staticBody && (found->empty() || found->back() != b)) found->push_back(b);
-        return true;
+        if (b == self || f->IsSensor() || !b->IsEnabled() || b->GetType() != b2_staticBody) return true;
+        anyStatic = true;
+        return false;
     }
 };
 
@@ -108,9 +101,8 @@ float ContinuousCollision::travelAgainstWalls(b2Body& b, Rigidbody2D& rb, float 
 
 bool ContinuousCollision::nearWall(b2World& world, b2Body& b, Rigidbody2D& rb, float travel) {
     if (wallThinnest_ == kNone || travel <= kSafeShare * (rb.shapeExtent().thinnest + wallThinnest_)) return false;
-    BoxQuery q;
+    StaticQuery q;
     q.self = &b;
-    q.statics = true;
     world.QueryAABB(&q, around(b.GetWorldCenter(), rb.shapeExtent().reach + travel));
     return q.anyStatic;
 }
@@ -118,27 +110,41 @@ bool ContinuousCollision::nearWall(b2World& world, b2Body& b, Rigidbody2D& rb, f
 bool ContinuousCollision::needsBullet(b2World& world, b2Body& b, Rigidbody2D& rb, float dt) {
     const ShapeExtent& e = rb.shapeExtent();
     const b2Vec2 centre = b.GetWorldCenter();
-    BoxQuery q;
-    q.self = &b;
-    nearby_.clear();
-    q.found = &nearby_;
-    world.QueryAABB(&q, around(centre, e.reach + 2 * fastest_));
     reachableVelocities(b, velocities_);
     const float spin = spinSpeed(b, rb);
-    for (b2Body* other : nearby_) {
-        Rigidbody2D* o = rigidbodyOf(*other);
-        if (!o || !o->shapeExtent().solid) continue;
+    // Each moving body in the box is weighed as the query meets it, and the query stops at the
+    // first one that calls for a bullet: the answer is the same as after weighing them all.
+    auto calls = [&](b2Body& other) {
+        Rigidbody2D* o = rigidbodyOf(other);
+        if (!o || !o->shapeExtent().solid) return false;
         const ShapeExtent& oe = o->shapeExtent();
-        reachableVelocities(*other, otherVelocities_);
+        reachableVelocities(other, otherVelocities_);
         float linear = 0;
         for (b2Vec2 v : velocities_)
             for (b2Vec2 w : otherVelocities_) linear = std::max(linear, (v - w).Length());
-        const float travel = (linear + spin + spinSpeed(*other, *o)) * dt;
-        if (travel <= kSafeShare * (e.thinnest + oe.thinnest)) continue;
-        if ((other->GetWorldCenter() - centre).Length() - e.reach - oe.reach > travel) continue;
-        return true;
-    }
-    return false;
+        const float travel = (linear + spin + spinSpeed(other, *o)) * dt;
+        if (travel <= kSafeShare * (e.thinnest + oe.thinnest)) return false;
+        return (other.GetWorldCenter() - centre).Length() - e.reach - oe.reach <= travel;
+    };
+    struct Weigh : b2QueryCallback {
+        const b2Body* self = nullptr;
+        const b2Body* last = nullptr;   // a body's shapes tend to come one after another
+        decltype(calls)* weigh = nullptr;
+        bool bullet = false;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* other = f->GetBody();
+            if (other == self || f->IsSensor() || !other->IsEnabled() || other->GetType() == b2_staticBody ||
+                other == last)
+                return true;
+            last = other;
+            bullet = (*weigh)(*other);
+            return !bullet;
+        }
+    } q;
+    q.self = &b;
+    q.weigh = &calls;
+    world.QueryAABB(&q, around(centre, e.reach + 2 * fastest_));
+    return q.bullet;
 }
 
 void ContinuousCollision::choose(b2World& world, const std::vector<Rigidbody2D*>& bodies,

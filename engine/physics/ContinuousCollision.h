@@ -73,7 +73,6 @@ private:
     float wallThinnest_ = kNone;     // of every static shape, this step
     float fastest_ = 0;   // the fastest moving body's bound of its motion in the coming step
     std::vector<float> travel_;
-    std::vector<b2Body*> nearby_;
     std::vector<b2Vec2> velocities_, otherVelocities_;
     Figures figures_;
 };

@@ -28,12 +28,12 @@ ViewRect gameView() {
 Camera* Camera::main() {
     World* w = World::current();
     if (!w) return nullptr;
-    for (Object* o : w->sceneOrder()) {
-        if (!o->activeInHierarchy()) continue;
-        if (auto* c = o->GetComponent<Camera>())
-            if (c->enabled() && c->isMain) return c;
-    }
-    return nullptr;
+    Camera* found = nullptr;
+    w->findActive([&](Object& o) {
+        if (auto* c = o.GetComponent<Camera>(); c && c->enabled() && c->isMain) found = c;
+        return found != nullptr;
+    });
+    return found;
 }
 
 float Camera::halfHeight() const {

@@ -6,6 +6,7 @@
 #include "battle/hpBar.h"
 #include "battle/hpBarStack.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/content/ContentDb.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
@@ -139,6 +140,74 @@ TEST(hpBarStack, TheBarsOfAHeapOfFightersStayReadable) {
     const glm::vec2 size = b.find("fightersHud").GetComponent<hpBarStack>()->barSize;
     for (size_t i = 0; i < at.size(); ++i)
         for (size_t j = i + 1; j < at.size(); ++j) EXPECT_FALSE(touch(at[i], at[j], size)) << fighters[i] << " and " << fighters[j];
+}
+
+// Fighters join and fall in the middle of a heap: a newcomer's bar takes a place of its own in
+// the stack, and a fallen fighter's bar leaves no hole for the bars that stood above it.
+TEST(hpBarStack, BarsThatComeAndGoMidFightKeepTheStackTight) {
+    ShippedBattle b("2multiplayer5");
+    b.frames(2);
+    World& w = b.world();
+    const char* botFighter = "opponents/BotFighter";
+    Object& newcomer = w.Instantiate(TemplateRef{botFighter, w.content()->findTemplate(botFighter)}, {1, 0, 0}, {});
+    std::vector<ObjRef> fighters;
+    for (const char* f : {"HERO", "Enemy1", "Enemy2", "Enemy3", "Enemy4"}) fighters.emplace_back(&b.find(f));
+    fighters.emplace_back(&newcomer);
+    auto heap = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const ObjRef& f : fighters)
+                if (Object* body = f ? f->findChild("_BodyMain") : nullptr) body->setPosition({1, 0.1f * float(frame % 3), 0});
+            b.frames(1);
+        }
+    };
+    struct Bar {
+        Object* fighter;
+        glm::vec2 at;
+    };
+    auto bars = [&] {
+        std::vector<Bar> out;
+        for (const ObjRef& f : fighters)
+            if (auto* stats = f ? f->GetComponent<Stats>() : nullptr; stats && stats->hpBar)
+                out.push_back({f.get(), glm::vec2(stats->hpBar->parent()->position())});
+        return out;
+    };
+    const glm::vec2 size = b.find("fightersHud").GetComponent<hpBarStack>()->barSize;
+    const float gap = b.find("fightersHud").GetComponent<hpBarStack>()->gap;
+    auto expectATightStack = [&](size_t count) {
+        const std::vector<Bar> now = bars();
+        ASSERT_EQ(now.size(), count);
+        float lowest = now[0].at.y;
+        for (const Bar& bar : now) lowest = std::min(lowest, bar.at.y);
+        for (size_t i = 0; i < now.size(); ++i) {
+            bool resting = now[i].at.y < lowest + 0.05f;
+            for (size_t j = 0; j < now.size(); ++j) {
+                if (i == j) continue;
+                EXPECT_FALSE(j > i && touch(now[i].at, now[j].at, size)) << i << " and " << j;
+                const float above = now[i].at.y - now[j].at.y;
+                if (std::abs(now[i].at.x - now[j].at.x) < size.x + gap && std::abs(above - size.y - gap) < 0.05f)
+                    resting = true;
+            }
+            EXPECT_TRUE(resting) << "bar " << i << " floats at " << now[i].at.y - lowest << " above the lowest";
+        }
+    };
+    heap(40);
+    expectATightStack(6);
+
+    // The lowest opponent's bar goes, and all the bars it held up come down.
+    std::vector<Bar> before = bars();
+    Object* fallen = nullptr;
+    float fallenY = 0;
+    for (const Bar& bar : before)
+        if (bar.fighter != fighters[0].get() && (!fallen || bar.at.y < fallenY)) {
+            fallen = bar.fighter;
+            fallenY = bar.at.y;
+        }
+    int above = 0;
+    for (const Bar& bar : before) above += bar.at.y > fallenY + 0.05f;
+    ASSERT_GT(above, 0);
+    fallen->GetComponent<Stats>()->DoDamage(999, 1);
+    heap(40);
+    expectATightStack(5);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace tb;
 using tb::test::Probe;
@@ -331,6 +334,106 @@ TEST_F(Lifecycle, ComponentsCanBeRemovedNowOrLater) {
     EXPECT_TRUE(ObjRef(a)) << "the object stays";
     tw.frames(40);
     EXPECT_FALSE(laterRef);
+}
+
+// However objects and components come and go between frames, and several changes in one frame,
+// the frame's callbacks keep to the scene order and reach every live component once.
+TEST_F(Lifecycle, FrameCallbacksKeepTheSceneOrderAsObjectsComeAndGo) {
+    World& w = *tw.world;
+    const TemplateRef thingTemplate{"Thing", tw.content->findTemplate("Thing")};
+    int made = 0;
+    auto probeOn = [&](Object& o) { o.AddComponent<Probe>()->label = "p" + std::to_string(++made); };
+    std::vector<ObjRef> things;
+    auto thing = [&](Object* parent = nullptr) -> Object& {
+        Object& copy = w.Instantiate(thingTemplate, {0, 0, 0}, glm::quat(1, 0, 0, 0), parent);
+        for (Probe* p : copy.GetComponentsInChildren<Probe>(true)) p->label = "p" + std::to_string(++made);
+        things.emplace_back(&copy);
+        return copy;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"two new trees", [&] { thing(), thing(); }},
+        {"a new tree filled after it was made",
+         [&] {
+             Object& t = thing();
+             probeOn(w.CreateObject("extra", &t));
+             probeOn(t);
+         }},
+        {"a child made under a listed object", [&] { probeOn(w.CreateObject("late", w.Find("A"))); }},
+        {"a component added to a listed object", [&] { probeOn(*w.Find("Holder")); }},
+        {"a listed tree destroyed and a new one made", [&] { w.Destroy(things[0].get()), thing(); }},
+        {"a new tree destroyed in the frame it was made", [&] { w.Destroy(&thing()), thing(); }},
+        {"a listed component destroyed", [&] { w.Destroy(w.Find("A")->GetComponent<Probe>()); }},
+        {"a listed tree moved under another", [&] { things[1]->setParent(w.Find("Holder"), true); }},
+        {"a child moved to the root", [&] { w.Find("A/late")->setParent(nullptr, true); }},
+        {"a tree lifted to the root and given a component",
+         [&] {
+             things[1]->setParent(nullptr, true);
+             probeOn(*things[1]->child(0));
+         }},
+        {"a tree moved back under a listed object", [&] { things[1]->setParent(w.Find("Holder"), true); }},
+        {"a tree lifted to the root and destroyed in one frame",
+         [&] {
+             things[1]->setParent(nullptr, true);
+             w.Destroy(things[1].get());
+         }},
+        {"a new tree moved under another new one", [&] { thing().setParent(&thing(), true); }},
+        {"a copy made under a listed object", [&] { thing(w.Find("Holder")); }},
+        {"a tree moved twice in one frame",
+         [&] {
+             things[5]->setParent(w.Find("A"), true);
+             things[5]->setParent(w.Find("Holder"), true);
+         }},
+        {"two trees moved in one frame, one into the other",
+         [&] {
+             things[6]->setParent(w.Find("A"), true);
+             things[7]->setParent(things[6].get(), true);
+         }},
+        {"a tree moved under a listed object and lifted again",
+         [&] {
+             things[8]->setParent(w.Find("A"), true);
+             things[8]->setParent(nullptr, true);
+         }},
+        {"a new tree moved under a listed object, a listed one under a new tree",
+         [&] {
+             thing().setParent(w.Find("A"), true);
+             things[5]->setParent(&thing(), true);
+         }},
+        {"a moved tree destroyed",
+         [&] {
+             things[6]->setParent(w.Find("Holder"), true);
+             w.Destroy(things[6].get());
+         }},
+        {"destroys, a move and new trees at once",
+         [&] {
+             w.Destroy(things[2].get());
+             thing();
+             w.Destroy(w.Find("Same"));
+             things[3]->setParent(nullptr, true);
+             thing();
+         }},
+    };
+    tw.frames(1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        tw.frames(1);   // destroys take effect, new components start
+        std::vector<std::string> expected, updates, lates;
+        for (Object* o : w.sceneOrder())
+            for (auto& c : o->components())
+                if (auto* p = dynamic_cast<Probe*>(c.get()); p && p->isActiveAndEnabled()) expected.push_back(p->label);
+        Probe::log().clear();
+        tw.frames(1);
+        for (const std::string& e : Probe::log()) {
+            const auto colon = e.find(':');
+            if (e.substr(colon) == ":Update") updates.push_back(e.substr(0, colon));
+            if (e.substr(colon) == ":LateUpdate") lates.push_back(e.substr(0, colon));
+        }
+        EXPECT_EQ(updates, expected);
+        EXPECT_EQ(lates, expected);
+    }
 }
 
 }  // namespace
