@@ -124,8 +124,8 @@ BENCHMARK(BM_MenuScreen)
     ->Unit(benchmark::kMillisecond);
 
 // The main menu with the day's reward and the week's calendar taken, then left standing until
-// the software device has drawn the other screens ahead (at most 15 s of frames); the frames
-// that took are ready_frames. The same frames for every way, so the runs stay alike.
+// the software device has drawn the other screens ahead (at most 15 s of frames), and 2.5 s more;
+// the frames that took are ready_frames. The same frames for every way, so the runs stay alike.
 struct OpenMenu {
     std::unique_ptr<Runtime> rt;
     std::unique_ptr<RuntimeHost> host;
@@ -152,6 +152,9 @@ struct OpenMenu {
                 rt->frame(1.f / 60);
                 ++readyFrames;
             }
+            // And long enough for each view to be given again, whose unchanged layers are then
+            // drawn ahead as well.
+            for (int i = 0; i < 150; ++i, ++readyFrames) rt->frame(1.f / 60);
             framesToReady = readyFrames;
         } else {
             for (; readyFrames < framesToReady; ++readyFrames) rt->frame(1.f / 60);

@@ -208,7 +208,7 @@ namespace {
 
 // A view drawn ahead is given again at most this often (the device draws it again only where it
 // changed; things that move on a screen nobody looks at would otherwise keep it busy).
-constexpr uint64_t kViewAheadAgainFrames = 300;
+constexpr uint64_t kViewAheadAgainFrames = 120;
 
 uint64_t idKey(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace tb {
 
@@ -32,8 +33,8 @@ constexpr size_t kShownPictures = 4;
 constexpr int kMostViewsAhead = 16;
 // A view drawn ahead is drawn a band of this many rows of a command at a time.
 constexpr int kAheadBandRows = 24;
-// The layer cache is drawn on for at least this long after each frame, however long it took.
-constexpr uint64_t kLeastLayersNs = 1'000'000;
+// Drawing ahead goes on for at least this long after each frame, however long it took.
+constexpr uint64_t kLeastAheadNs = 500'000;
 
 uint64_t nowNs() {
     return static_cast<uint64_t>(
@@ -73,6 +74,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
 SdlRenderDevice::~SdlRenderDevice() {
     for (Stretched& st : stretched_) SDL_DestroyTexture(st.picture);
     for (Shown& sh : shown_) SDL_DestroyTexture(sh.pixels);
+    if (readyPicture_) SDL_DestroyTexture(readyPicture_);
     for (Ahead* a : {&layers_, &view_})
         if (a->pixels) SDL_DestroyTexture(a->pixels);
     if (cache_) SDL_DestroyTexture(cache_);
@@ -157,6 +159,7 @@ void SdlRenderDevice::beginFrame(Color clear) {
     inFrame_ = true;
     frameFinished_ = false;
     view_.recording = false;
+    frameStart_ = nowNs();
     frameCommands_.reset();
     frameCommands_.addClear(clear);
 }
@@ -253,15 +256,25 @@ void SdlRenderDevice::replay(size_t from, size_t to) {
 
 // Starts drawing the frame's first `count` commands into a texture of their own, a little after
 // each frame; once drawn, it is the layer cache. The frames meanwhile draw without it.
-void SdlRenderDevice::startLayers(size_t count) {
-    layers_.commands = frameCommands_;
+void SdlRenderDevice::startLayers(const FrameCommands& frame, size_t count, bool spare) {
+    layers_.commands = frame;
+    layers_.spare = spare;
     layers_.drawn = drawnCommands(layers_.commands, width_, height_,
                                  [this](TextureId t) { return textures_.find(t) != textures_.end(); });
     std::erase_if(layers_.drawn, [count](const DrawnCommand& d) { return d.index >= count; });
     layers_.layers = count;
     layers_.view = -1;
-
     if (!startAhead(layers_)) layerCacheOn_ = false;
+}
+
+// The textures the first `count` commands of a frame draw, sorted.
+std::vector<TextureId> SdlRenderDevice::texturesOf(const FrameCommands& frame, size_t count) {
+    std::vector<TextureId> out;
+    for (size_t i = 0; i < count && i < frame.size(); ++i)
+        if (frame[i].kind == FrameCommands::Command::Kind::Triangles && frame[i].texture != 0) out.push_back(frame[i].texture);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 bool SdlRenderDevice::cacheFits(const LayerCache& c) const {
@@ -271,7 +284,6 @@ bool SdlRenderDevice::cacheFits(const LayerCache& c) const {
 
 void SdlRenderDevice::endFrame() {
     if (!inFrame_) return;
-    const uint64_t start = nowNs();
     inFrame_ = false;
     ++frameNumber_;
     // The part shared with the last frame, cached once it held for two frames running.
@@ -295,7 +307,7 @@ void SdlRenderDevice::endFrame() {
         }
     }
     const bool stable = shared >= kWorthCaching && lastShared_ >= shared;
-    if (layerCacheOn_ && stable && (!cached || shared > cacheCount_) && !layers_.drawing) startLayers(shared);
+    if (layerCacheOn_ && stable && (!cached || shared > cacheCount_) && !layers_.drawing) startLayers(frameCommands_, shared, false);
     usedCached_ = cached ? cacheCount_ : 0;
 
     // Where the output still holds the last frame, only what changed is drawn again. GPU
@@ -309,8 +321,11 @@ void SdlRenderDevice::endFrame() {
         if (!fits) {
             // Another picture altogether, perhaps one shown a while ago (a menu screen visited
             // before): start from that one where it is close, and keep this one for later.
+            // The screen left was kept a moment ago, when there was time; or now.
             const int from = closestShown(region);
-            keepShown(from);
+            if (snapshotSlot_ < 0) keepShown(from);
+            snapshotSlot_ = -1;
+            snapshotFrame_ = frameNumber_;
             if (from >= 0) {
                 fits = planRegion(region);   // again: the plan is this frame's state
                 SDL_RenderSetClipRect(renderer_, nullptr);
@@ -344,7 +359,29 @@ void SdlRenderDevice::endFrame() {
     lastShared_ = shared;
     std::swap(frameCommands_, lastCommands_);
     if (frameNumber_ > kStretchedKeptFrames) dropStretched(0, frameNumber_ - kStretchedKeptFrames);
-    if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(start);   // after the frame: it must not wait for this
+    if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_);
+    // A picture of the screen in view, kept now while there is time, so that leaving it later
+    // need not read it back then.
+    constexpr uint64_t kSnapshotEveryFrames = 30;
+    constexpr uint64_t kSnapshotCostNs = 1'500'000;
+    if (partial && kept_ && frameNumber_ - snapshotFrame_ >= kSnapshotEveryFrames &&
+        nowNs() - frameStart_ + kSnapshotCostNs < static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6)) {
+        snapshotSlot_ = keepShown(-1, snapshotSlot_);
+        snapshotFrame_ = frameNumber_;
+    }
+    // And a place for the next such picture, its memory touched once, while there is time.
+    const size_t shownFrames = static_cast<size_t>(std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.view < 0; }));
+    if (partial && kept_ && !readyPicture_ && shownFrames < kShownPictures &&
+        nowNs() - frameStart_ + kSnapshotCostNs < static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6)) {
+        const Uint32 format = surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        readyPicture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (readyPicture_ && SDL_LockTexture(readyPicture_, nullptr, &pixels, &pitch) == 0) {
+            std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(height_));
+            SDL_UnlockTexture(readyPicture_);
+        }
+    }   // after the frame: it must not wait for this
 
     if (!window_) {
         SDL_RenderFlush(renderer_);
@@ -384,15 +421,17 @@ int SdlRenderDevice::closestShown(std::vector<PixelRect>& region) {
 }
 
 // Copies the output, the last frame's picture, into the least recently used place but `keep`.
-void SdlRenderDevice::keepShown(int keep) {
-    const Uint32 format = surface_ ? surface_->format->format : SDL_PIXELFORMAT_ARGB8888;
+int SdlRenderDevice::keepShown(int keep, int into) {
+    const Uint32 format = surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
     size_t slot = shown_.size(), count = 0;
     for (size_t i = 0; i < shown_.size(); ++i) {
         if (shown_[i].view >= 0) continue;
         ++count;
         if (static_cast<int>(i) != keep && (slot == shown_.size() || shown_[i].lastUsed < shown_[slot].lastUsed)) slot = i;
     }
-    if (count < kShownPictures || slot == shown_.size()) {
+    if (into >= 0 && static_cast<size_t>(into) < shown_.size() && shown_[static_cast<size_t>(into)].view < 0) {
+        slot = static_cast<size_t>(into);
+    } else if (count < kShownPictures || slot == shown_.size()) {
         slot = shown_.size();
         shown_.push_back(Shown{});
     }
@@ -401,26 +440,35 @@ void SdlRenderDevice::keepShown(int keep) {
         SDL_DestroyTexture(s.pixels);
         s.pixels = nullptr;
     }
+    if (!s.pixels && readyPicture_) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(readyPicture_, nullptr, nullptr, &w, &h);
+        if (w == width_ && h == height_) s.pixels = readyPicture_;
+        else SDL_DestroyTexture(readyPicture_);
+        readyPicture_ = nullptr;
+    }
     if (!s.pixels) {
-        s.pixels = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width_, height_);
-        if (!s.pixels) {
-            shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
-            return;
-        }
-        SDL_SetTextureBlendMode(s.pixels, SDL_BLENDMODE_NONE);
+        s.pixels = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (s.pixels) SDL_SetTextureBlendMode(s.pixels, SDL_BLENDMODE_NONE);
         s.width = width_;
         s.height = height_;
     }
-    const int pitch = width_ * 4;
-    shownScratch_.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
-    if (SDL_RenderReadPixels(renderer_, nullptr, format, shownScratch_.data(), pitch) != 0 ||
-        SDL_UpdateTexture(s.pixels, nullptr, shownScratch_.data(), pitch) != 0) {
-        SDL_DestroyTexture(s.pixels);
-        shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
-        return;
+    // Read straight into the picture's own pixels.
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = s.pixels && SDL_LockTexture(s.pixels, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+        SDL_UnlockTexture(s.pixels);
+    }
+    if (!ok) {   // left empty, never matched (other places keep their indices)
+        s.width = s.height = 0;
+        s.drawn.clear();
+        return -1;
     }
     s.drawn = lastDrawn_;
     s.lastUsed = frameNumber_;
+    return static_cast<int>(slot);
 }
 
 bool SdlRenderDevice::outputKept() const { return window_ ? useFrameTexture_ && frame_ != nullptr : surface_ != nullptr; }
@@ -641,6 +689,18 @@ void SdlRenderDevice::endViewAhead() {
     const long long few = static_cast<long long>(width_) * height_ / 10;
     for (const Shown& s : shown_) {
         if (s.view != view_.view || s.width != width_ || s.height != height_) continue;
+        // What stayed the same since is that view's layer cache, ready for its first frame.
+        size_t same = 0;
+        while (same < s.drawn.size() && same < view_.drawn.size() && s.drawn[same].draws &&
+               view_.drawn[same].draws && s.drawn[same].key == view_.drawn[same].key)
+            ++same;
+        const size_t count = same > 0 ? view_.drawn[same - 1].index + 1 : 0;
+        if (layerCacheOn_ && count >= 2 && !layers_.drawing) {
+            const uint64_t hash = view_.commands[count - 1].hash;
+            bool have = cacheCount_ >= count && cacheHash_ == hash;
+            for (const LayerCache& c : spareCaches_) have = have || (c.count >= count && c.hash == hash);
+            if (!have) startLayers(view_.commands, count, true);
+        }
         long long differ = 0;
         for (const PixelRect& r : changedRegion(s.drawn, view_.drawn)) differ += area(r);
         if (differ <= few) return;
@@ -679,10 +739,10 @@ int SdlRenderDevice::viewsAhead() const {
 // time; the steps together draw exactly what drawing its commands at once would.
 void SdlRenderDevice::drawAhead(uint64_t frameStart) {
     const auto budget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6);
-    // The layers go on a little even after a long frame: without them every frame of this view
-    // is long.
-    const auto least = std::min(budget, kLeastLayersNs);
-    const uint64_t layersStart = nowNs();
+    // Both go on a little even after a long frame: without the layers every frame of this view
+    // is long, and a view that is never drawn ahead is a long first frame later.
+    const auto least = std::min(budget, kLeastAheadNs);
+    const uint64_t aheadStart = nowNs();
     bool stepped = false;
     for (Ahead* job : {&layers_, &view_}) {   // the layers first: every frame of this view gains
         Ahead& a = *job;
@@ -695,7 +755,7 @@ void SdlRenderDevice::drawAhead(uint64_t frameStart) {
         bool more = true;
         auto timeLeft = [&] {
             const uint64_t now = nowNs();
-            return now - frameStart < budget || (&a == &layers_ && now - layersStart < least);
+            return now - frameStart < budget || now - aheadStart < least;
         };
         while (more && (budget == 0 ? !stepped : timeLeft())) {
             more = drawAheadStep(a);
@@ -752,8 +812,23 @@ void SdlRenderDevice::finishAhead(Ahead& a) {
 
     if (a.layers > 0) {
         // The one in use is kept for coming back to its screen; the least used spare, if there
-        // are enough, is drawn into next time.
-        constexpr size_t kSpareCaches = 5;
+        // are enough, is drawn into next time. A view's own goes with the spares.
+        constexpr size_t kSpareCaches = 8;
+        if (a.spare) {
+            std::vector<TextureId> used = texturesOf(a.commands, a.layers);
+            spareCaches_.push_back(LayerCache{a.pixels, a.width, a.height, a.layers,
+                                              a.commands[a.layers - 1].hash, std::move(used), frameNumber_});
+            a.pixels = nullptr;
+            if (spareCaches_.size() > kSpareCaches) {
+                auto oldest = std::min_element(spareCaches_.begin(), spareCaches_.end(), [](const LayerCache& x, const LayerCache& y) {
+                    return x.lastUsed < y.lastUsed;
+                });
+                a.pixels = oldest->pixels;
+                spareCaches_.erase(oldest);
+            }
+            a.drawn.clear();
+            return;
+        }
         // (Not when the new one only adds layers to it: the same screen.)
         const bool grows = cacheCount_ > 0 && cacheCount_ <= a.layers && a.commands[cacheCount_ - 1].hash == cacheHash_;
         if (cache_ && cacheCount_ > 0 && !grows) {
@@ -773,12 +848,7 @@ void SdlRenderDevice::finishAhead(Ahead& a) {
         cacheHeight_ = a.height;
         cacheCount_ = a.layers;
         cacheHash_ = a.commands[a.layers - 1].hash;
-        cacheTextures_.clear();
-        for (size_t i = 0; i < a.layers; ++i)
-            if (a.commands[i].kind == FrameCommands::Command::Kind::Triangles && a.commands[i].texture != 0)
-                cacheTextures_.push_back(a.commands[i].texture);
-        std::sort(cacheTextures_.begin(), cacheTextures_.end());
-        cacheTextures_.erase(std::unique(cacheTextures_.begin(), cacheTextures_.end()), cacheTextures_.end());
+        cacheTextures_ = texturesOf(a.commands, a.layers);
         a.drawn.clear();
         return;
     }

@@ -61,8 +61,9 @@ public:
     size_t cachedCommands() const { return usedCached_; }
     // How many pixels the last frame drew again (the whole output when it was drawn in full).
     long long redrawnPixels() const { return redrawnPixels_; }
-    // A view drawn ahead is drawn after a frame only while the frame, with it, has taken less
-    // than this (milliseconds; 0: one step after each frame, however long it took).
+    // Pictures are drawn ahead after a frame while the frame (from beginFrame), with them, has
+    // taken less than this (milliseconds), and for half a millisecond at least; 0: one step
+    // after each frame.
     void setViewAheadBudget(double ms) { aheadBudgetMs_ = ms; }
     // How many pictures of views drawn ahead are kept, ready.
     int viewsAhead() const;
@@ -101,6 +102,7 @@ private:
         bool recording = false, drawing = false;
         int view = -1;
         size_t layers = 0;   // for the layer cache: its first this many commands
+        bool spare = false;  // a view's layer cache, not the one in use
         FrameCommands commands;
         std::vector<DrawnCommand> drawn;
         SDL_Texture* pixels = nullptr;
@@ -110,12 +112,14 @@ private:
     };
     bool planRegion(std::vector<PixelRect>& region);
     int closestShown(std::vector<PixelRect>& region);
-    void keepShown(int keep);
+    // Keeps the output's picture in place `into` or the least recently used but `keep`; where it went.
+    int keepShown(int keep, int into = -1);
     Cut cutOf(size_t drawnIndex);
     Cut cutOf(const FrameCommands& frame, const FrameCommands::Command& c, const std::optional<PixelRect>& clip) const;
     void drawAhead(uint64_t frameStart);
     bool startAhead(Ahead& a);
-    void startLayers(size_t count);
+    void startLayers(const FrameCommands& frame, size_t count, bool spare);
+    static std::vector<TextureId> texturesOf(const FrameCommands& frame, size_t count);
     bool drawAheadStep(Ahead& a);
     void finishAhead(Ahead& a);
     void dropAhead(Ahead& a);
@@ -174,8 +178,12 @@ private:
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;
     long long redrawnPixels_ = 0;
+    SDL_Texture* readyPicture_ = nullptr;   // a place for the next picture kept, made while there was time
+    int snapshotSlot_ = -1;         // the shown_ place of a recent picture of the screen in view
+    uint64_t snapshotFrame_ = 0;
     Ahead view_, layers_;   // a view being drawn ahead; the layer cache being drawn
-    double aheadBudgetMs_ = 5;
+    double aheadBudgetMs_ = 6;
+    uint64_t frameStart_ = 0;   // when the frame began (beginFrame), ns
 };
 
 }  // namespace tb
