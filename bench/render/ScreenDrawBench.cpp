@@ -7,10 +7,13 @@
 // cost of the frame without its pixels.
 //
 // Figures (one core of a machine shared with other builds, processor time per frame, medians):
-//   menu screens, software: story (the day's reward over a pulsing button) 6.2-6.6 ms on a quiet
-//     core, 10.7-12.5 ms beside other work (it was 76-79 ms drawn from its cached layers); the
-//     others 0.15-0.45 ms. Drawn in full: 22-83 ms; null device: 0.15-0.26 ms. The first frame on
-//     a screen never shown is drawn in full (22-87 ms); switching back to one seen before 9-10 ms.
+//   menu screens, software: story (the day's reward over a pulsing button) 6.2-9.6 ms; the others
+//     0.15-0.45 ms. Drawn in full: 22-83 ms; null device: 0.15-0.26 ms. The first frame on a
+//     screen the menu has not drawn ahead yet is drawn in full (22-87 ms).
+//   BM_MenuFirstVisit (the other screens drawn ahead while the menu stood): the first frame on
+//     each 5.4-8.9 ms (it was 22-87 ms), drawn in full 37-55 ms; BM_MenuSwitch: switch frames
+//     5.8-7.7 ms, at most 10.5-11.6 (it was 8.6-9.0, at most 79 for a first visit); no more
+//     30-85 ms frames when a screen's layers settle (the layer cache is drawn a little at a time).
 //   battle (5multiplayer5, a still camera), software: 2.7-4.2 ms, as before; in full 5.1 ms.
 // Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
 // (tools/pngdiff.py).
@@ -173,7 +176,10 @@ void BM_MenuFirstVisit(benchmark::State& state) {
     OpenMenu open(way);
     if (open.menu) open.menu->setPosition({s.x, 0, 0});
     std::vector<double> first, after;
-    for (auto _ : state) (first.empty() ? first : after).push_back(frameMs(*open.rt));
+    for (auto _ : state) {
+        (first.empty() ? first : after).push_back(frameMs(*open.rt));
+        if (after.empty()) keepPicture(*open.rt, std::string("first-") + s.name + (way == kSoftware ? "" : "-in-full"));
+    }
     state.counters["first_ms"] = first.empty() ? 0 : first[0];
     report(state, after, "after_");
     state.counters["ready_frames"] = open.readyFrames;

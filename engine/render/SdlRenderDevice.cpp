@@ -290,7 +290,7 @@ void SdlRenderDevice::endFrame() {
     const size_t n = frameCommands_.size();
     const size_t shared = FrameCommands::commonPrefix(frameCommands_, lastCommands_);
     constexpr size_t kWorthCaching = 2;   // the clear and at least one layer
-    bool cached = layerCacheOn_ && cacheFits(LayerCache{cache_, cacheWidth_, cacheHeight_, cacheCount_, cacheHash_, {}, 0});
+    bool cached = layerCacheOn_ && cacheFits(LayerCache{cache_, cacheWidth_, cacheHeight_, cacheCount_, cacheHash_, {}, 0, -1});
     if (layerCacheOn_ && !cached) {
         // Perhaps the layers of a screen shown before.
         for (LayerCache& c : spareCaches_) {
@@ -302,6 +302,7 @@ void SdlRenderDevice::endFrame() {
             std::swap(c.hash, cacheHash_);
             std::swap(c.textures, cacheTextures_);
             c.lastUsed = frameNumber_;
+            c.view = -1;   // it holds the one that was in use
             cached = true;
             break;
         }
@@ -695,11 +696,12 @@ void SdlRenderDevice::endViewAhead() {
                view_.drawn[same].draws && s.drawn[same].key == view_.drawn[same].key)
             ++same;
         const size_t count = same > 0 ? view_.drawn[same - 1].index + 1 : 0;
-        if (layerCacheOn_ && count >= 2 && !layers_.drawing) {
-            const uint64_t hash = view_.commands[count - 1].hash;
-            bool have = cacheCount_ >= count && cacheHash_ == hash;
-            for (const LayerCache& c : spareCaches_) have = have || (c.count >= count && c.hash == hash);
-            if (!have) startLayers(view_.commands, count, true);
+        // Once per view: drawn again only when it was dropped (a texture it drew is gone).
+        bool have = false;
+        for (const LayerCache& c : spareCaches_) have = have || (c.view == view_.view && c.count > 0);
+        if (layerCacheOn_ && count >= 2 && !layers_.drawing && !have) {
+            startLayers(view_.commands, count, true);
+            layers_.view = view_.view;
         }
         long long differ = 0;
         for (const PixelRect& r : changedRegion(s.drawn, view_.drawn)) differ += area(r);
@@ -813,11 +815,16 @@ void SdlRenderDevice::finishAhead(Ahead& a) {
     if (a.layers > 0) {
         // The one in use is kept for coming back to its screen; the least used spare, if there
         // are enough, is drawn into next time. A view's own goes with the spares.
-        constexpr size_t kSpareCaches = 8;
+        constexpr size_t kSpareCaches = 6;
         if (a.spare) {
             std::vector<TextureId> used = texturesOf(a.commands, a.layers);
+            std::erase_if(spareCaches_, [&](const LayerCache& c) {   // an older one of the view
+                const bool drop = c.view == a.view;
+                if (drop) SDL_DestroyTexture(c.pixels);
+                return drop;
+            });
             spareCaches_.push_back(LayerCache{a.pixels, a.width, a.height, a.layers,
-                                              a.commands[a.layers - 1].hash, std::move(used), frameNumber_});
+                                              a.commands[a.layers - 1].hash, std::move(used), frameNumber_, a.view});
             a.pixels = nullptr;
             if (spareCaches_.size() > kSpareCaches) {
                 auto oldest = std::min_element(spareCaches_.begin(), spareCaches_.end(), [](const LayerCache& x, const LayerCache& y) {
@@ -833,7 +840,7 @@ void SdlRenderDevice::finishAhead(Ahead& a) {
         const bool grows = cacheCount_ > 0 && cacheCount_ <= a.layers && a.commands[cacheCount_ - 1].hash == cacheHash_;
         if (cache_ && cacheCount_ > 0 && !grows) {
             spareCaches_.push_back(LayerCache{cache_, cacheWidth_, cacheHeight_, cacheCount_, cacheHash_,
-                                              std::move(cacheTextures_), frameNumber_});
+                                              std::move(cacheTextures_), frameNumber_, -1});
             cache_ = nullptr;
         }
         if (spareCaches_.size() > kSpareCaches) {

@@ -157,6 +157,7 @@ private:
         uint64_t hash = 0;               // of those commands
         std::vector<TextureId> textures;  // that they draw, sorted
         uint64_t lastUsed = 0;
+        int view = -1;                    // drawn ahead for that view
     };
     bool cacheFits(const LayerCache& c) const;
     SDL_Texture* cache_ = nullptr;   // the one in use: the first cacheCount_ commands
@@ -182,7 +183,7 @@ private:
     int snapshotSlot_ = -1;         // the shown_ place of a recent picture of the screen in view
     uint64_t snapshotFrame_ = 0;
     Ahead view_, layers_;   // a view being drawn ahead; the layer cache being drawn
-    double aheadBudgetMs_ = 6;
+    double aheadBudgetMs_ = 4;
     uint64_t frameStart_ = 0;   // when the frame began (beginFrame), ns
 };
 
