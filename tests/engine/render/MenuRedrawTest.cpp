@@ -142,6 +142,7 @@ TEST(MenuRedraw, ScreensDrawnAheadShowAsDrawnInFull) {
         const char* name;
         float x;
         std::function<void(MenuOnSoftware&)> meanwhile;   // while that screen is out of view
+        bool fromPicture = true;   // its first frame drew less than half of it again
     };
     const std::vector<Row> rows = {
         {"the shop as drawn ahead", Menu::kShopX, nullptr},
@@ -157,17 +158,29 @@ TEST(MenuRedraw, ScreensDrawnAheadShowAsDrawnInFull) {
         {"the prize wheel", Menu::kWheelX, nullptr},
         {"the achievements", Menu::kAchievementsX, nullptr},
         {"back to the story screen", Menu::kStoryX, nullptr},
+        // Every label of every screen changes (the scene is loaded again): the pictures drawn
+        // ahead are all stale.
+        {"the shop after the language was switched on the info screen", Menu::kShopX,
+         [](MenuOnSoftware& s) {
+             s.rt->world().Find("Menu")->setPosition({Menu::kInfoX, 0, 0});
+             s.frames(2);
+             s.press("b_langRussian");
+             s.frames(4);
+         },
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.meanwhile) row.meanwhile(m);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         m.frames(2);   // the change drawn where it is in view (the gold at the top)
+        menu = w.Find("Menu");   // a new language loads the scene again
+        ASSERT_TRUE(menu);
         menu->setPosition({row.x, 0, 0});
         m.frames(1);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         // Drawn over its picture, not in full.
-        EXPECT_LT(m.lastRedrawn, static_cast<long long>(kWidth) * kHeight / 2);
+        if (row.fromPicture) EXPECT_LT(m.lastRedrawn, static_cast<long long>(kWidth) * kHeight / 2);
         m.frames(3);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
     }
