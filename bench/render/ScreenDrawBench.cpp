@@ -14,8 +14,8 @@
 //     each 5.5-9.0 ms (4.4-12 over several runs; it was 22-140 ms), drawn in full 33-61 ms;
 //     BM_MenuSwitch: switch frames 5.8 ms median, at most 9.3 (it was 8.6, at most 79 for a first
 //     visit); still frames at most 6.5 ms: no more 30-85 ms frames when a screen's layers settle
-//     (the layer cache is drawn a little at a time). Steady screens cost ~4 ms while others are
-//     drawn ahead (0.4 ms after).
+//     (the layer cache is drawn a little at a time). Steady screens cost ~4 ms while pictures are
+//     drawn ahead in the frame's spare time (0.4 ms on main).
 //   battle (5multiplayer5, a still camera), software: 2.7-4.2 ms, as before; in full 5.1 ms.
 // Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
 // (tools/pngdiff.py).
