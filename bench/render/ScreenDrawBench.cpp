@@ -7,10 +7,15 @@
 // cost of the frame without its pixels.
 //
 // Figures (one core of a machine shared with other builds, processor time per frame, medians):
-//   menu screens, software: story (the day's reward over a pulsing button) 6.2-6.6 ms on a quiet
-//     core, 10.7-12.5 ms beside other work (it was 76-79 ms drawn from its cached layers); the
-//     others 0.15-0.45 ms. Drawn in full: 22-83 ms; null device: 0.15-0.26 ms. The first frame on
-//     a screen never shown is drawn in full (22-87 ms); switching back to one seen before 9-10 ms.
+//   menu screens, software: story (the day's reward over a pulsing button) 6.2-9.6 ms; the others
+//     0.15-0.45 ms. Drawn in full: 22-83 ms; null device: 0.15-0.26 ms. The first frame on a
+//     screen the menu has not drawn ahead yet is drawn in full (22-87 ms).
+//   BM_MenuFirstVisit (the other screens drawn ahead while the menu stood): the first frame on
+//     each 5.5-9.0 ms (4.4-12 over several runs; it was 22-140 ms), drawn in full 33-61 ms;
+//     BM_MenuSwitch: switch frames 5.8 ms median, at most 9.3 (it was 8.6, at most 79 for a first
+//     visit); still frames at most 6.5 ms: no more 30-85 ms frames when a screen's layers settle
+//     (the layer cache is drawn a little at a time). Steady screens cost ~4 ms while pictures are
+//     drawn ahead in the frame's spare time (0.4 ms on main).
 //   battle (5multiplayer5, a still camera), software: 2.7-4.2 ms, as before; in full 5.1 ms.
 // Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
 // (tools/pngdiff.py).
@@ -123,37 +128,97 @@ BENCHMARK(BM_MenuScreen)
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
+// The main menu with the day's reward and the week's calendar taken, then left standing until
+// the software device has drawn the other screens ahead (at most 15 s of frames), and 2.5 s more;
+// the frames that took are ready_frames. The same frames for every way, so the runs stay alike.
+struct OpenMenu {
+    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<RuntimeHost> host;
+    std::unique_ptr<ControlProtocol> protocol;
+    Object* menu = nullptr;
+    int readyFrames = 0;
+
+    explicit OpenMenu(int way) : rt(game(way)) {
+        host = std::make_unique<RuntimeHost>(*rt);
+        protocol = std::make_unique<ControlProtocol>(*host);
+        rt->world().LoadSceneNow("MainMenu");
+        for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+        for (const char* close : {"DailyReward/b_destroyParent2", "WeekReward/b_destroyParent2"}) {
+            tap(close);
+            for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
+        }
+        menu = rt->world().Find("Menu");
+        // The reference way (software) says how long; the others stand as long.
+        static int framesToReady = 0;
+        auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device());
+        if (way == kSoftware && device) {
+            const int screens = static_cast<int>(std::size(kScreens)) - 1;
+            while (device->viewsAhead() < screens && readyFrames < 900) {
+                rt->frame(1.f / 60);
+                ++readyFrames;
+            }
+            // And long enough for each view to be given again, whose unchanged layers are then
+            // drawn ahead as well.
+            for (int i = 0; i < 150; ++i, ++readyFrames) rt->frame(1.f / 60);
+            framesToReady = readyFrames;
+        } else {
+            for (; readyFrames < framesToReady; ++readyFrames) rt->frame(1.f / 60);
+        }
+    }
+    void tap(const char* object) {
+        protocol->handle(std::string(R"({"cmd":"tap","object":")") + object + R"("})");
+    }
+};
+
+// The first frame on each screen after the menu stood still long enough to draw them ahead,
+// and the frames after it (after_); beside the same drawn in full.
+void BM_MenuFirstVisit(benchmark::State& state) {
+    const MenuScreen& s = kScreens[state.range(0)];
+    const int way = static_cast<int>(state.range(1));
+    OpenMenu open(way);
+    if (open.menu) open.menu->setPosition({s.x, 0, 0});
+    std::vector<double> first, after;
+    for (auto _ : state) {
+        (first.empty() ? first : after).push_back(frameMs(*open.rt));
+        if (after.empty()) keepPicture(*open.rt, std::string("first-") + s.name + (way == kSoftware ? "" : "-in-full"));
+    }
+    state.counters["first_ms"] = first.empty() ? 0 : first[0];
+    report(state, after, "after_");
+    state.counters["ready_frames"] = open.readyFrames;
+    state.SetLabel(std::string(s.name) + ", " + wayName(way));
+}
+BENCHMARK(BM_MenuFirstVisit)
+    ->ArgsProduct({{0, 2, 3, 4, 5, 6}, {kSoftware, kSoftwareInFull}})
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
+
 // The menu as a player moves through it: a bottom button pressed every 40 frames, round the four
 // screens of the bar, twice. The menu jumps to the new screen in one frame, which differs from
 // the last all over: drawn in full the first time, and over the picture kept from the last visit
 // after that. switch_ counts those frames, still_ the others.
 void BM_MenuSwitch(benchmark::State& state) {
     const int way = static_cast<int>(state.range(0));
-    auto rt = game(way);
-    RuntimeHost host(*rt);
-    ControlProtocol protocol(host);
-    rt->world().LoadSceneNow("MainMenu");
-    for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
-    for (const char* close : {"DailyReward/b_destroyParent2", "WeekReward/b_destroyParent2"}) {
-        protocol.handle(std::string(R"({"cmd":"tap","object":")") + close + R"("})");
-        for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
-    }
+    OpenMenu open(way);
+    auto& rt = open.rt;
     const char* buttons[] = {"b_shop", "b_items", "b_online", "b_story"};
     constexpr int kFramesPerScreen = 40;
-    Object* menu = rt->world().Find("Menu");
-    std::vector<double> switching, still;   // frames in which the menu moved, and the others
+    Object* menu = open.menu;
+    std::vector<double> switching, still, all;   // frames in which the menu moved, and the others
     int frame = 0;
     for (auto _ : state) {
         if (frame % kFramesPerScreen == 0)
-            protocol.handle(std::string(R"({"cmd":"tap","object":")") + buttons[(frame / kFramesPerScreen) % 4] + R"("})");
+            open.tap(buttons[(frame / kFramesPerScreen) % 4]);
         const float x = menu ? menu->position().x : 0;
         const double ms = frameMs(*rt);
         (menu && menu->position().x != x ? switching : still).push_back(ms);
+        all.push_back(ms);
         ++frame;
     }
     report(state, switching, "switch_");
     report(state, still, "still_");
     state.counters["switch_frames"] = static_cast<double>(switching.size());
+    state.counters["over_8ms_frames"] = static_cast<double>(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 8; }));
+    state.counters["ready_frames"] = open.readyFrames;
     state.SetLabel(wayName(way));
 }
 BENCHMARK(BM_MenuSwitch)->Arg(kSoftware)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(320)->Unit(benchmark::kMillisecond);

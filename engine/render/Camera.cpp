@@ -10,7 +10,8 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.field("orthographicSize", &Camera::orthographicSize)
         .field("minHalfWidth", &Camera::minHalfWidth)
         .field("backgroundColor", &Camera::backgroundColor)
-        .field("isMain", &Camera::isMain);
+        .field("isMain", &Camera::isMain)
+        .field("drawAheadAt", &Camera::drawAheadAt);
 }
 
 glm::vec2 screenSize() {

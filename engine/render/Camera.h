@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <vector>
+
 namespace tb {
 
 template <class T> class TypeBuilder;
@@ -22,6 +24,12 @@ public:
     float minHalfWidth = 0;
     Color backgroundColor{0.12f, 0.14f, 0.2f, 1};
     bool isMain = true;
+    // Places the object carrying the camera (its topmost ancestor, or the camera's own object)
+    // takes to show other views: a menu's screens standing side by side. The view from each is
+    // drawn ahead of time, a little at a time while frames leave time, on devices that keep
+    // pictures (RenderDevice::wantsViewAhead); the first frame showing one then costs only what
+    // differs from that picture.
+    std::vector<glm::vec2> drawAheadAt;
 
     // The first active main camera of the scene, or none.
     static Camera* main();

@@ -60,6 +60,16 @@ public:
     // The last finished frame. False on the null device, or when called between beginFrame and endFrame.
     virtual bool readPixels(Image& out) = 0;
     virtual std::string backendName() const = 0;
+
+    // Views drawn ahead of time. A device that keeps pictures of earlier frames (to draw only what
+    // differs from them) may take another view's frame between two frames: the commands given
+    // between beginViewAhead and endViewAhead. It draws them a little at a time over the next
+    // frames, while they leave time, and keeps the picture, so that the first frame showing that
+    // view costs only what differs from it. Devices that keep no pictures never want one.
+    virtual bool wantsViewAhead() const { return false; }
+    // view: which of the caller's views it is (a later frame of the same view replaces it).
+    virtual void beginViewAhead(Color /*clear*/, int /*view*/) {}
+    virtual void endViewAhead() {}
 };
 
 // An SDL_Renderer around a window the caller created and keeps alive longer than the device.

@@ -197,7 +197,57 @@ void RenderSystem::draw(World& world) {
         ctx.pixelsPerUnit = ctx.view().y / 10;
     }
     device_.beginFrame(cam ? cam->backgroundColor : Color{0.08f, 0.08f, 0.1f, 1});
+    drawView(world, ctx);
+    device_.setClipRect(std::nullopt);
+    overlay_.draw(ctx);
+    device_.endFrame();
+    if (cam && !cam->drawAheadAt.empty() && device_.wantsViewAhead()) drawViewAhead(world, *cam, ctx);
+}
 
+namespace {
+
+// A view drawn ahead is given again at most this often (the device draws it again only where it
+// changed; things that move on a screen nobody looks at would otherwise keep it busy).
+constexpr uint64_t kViewAheadAgainFrames = 120;
+
+uint64_t idKey(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
+
+}  // namespace
+
+void RenderSystem::drawViewAhead(World& world, Camera& cam, const DrawContext& main) {
+    Object* carrier = &cam.gameObject();
+    while (carrier->parent()) carrier = carrier->parent();
+    const size_t n = cam.drawAheadAt.size();
+    const uint64_t key = idKey(cam.gameObject().id());
+    if (aheadCamera_ != key || aheadScreen_ != main.screen || aheadGiven_.size() != n) {
+        aheadCamera_ = key;
+        aheadScreen_ = main.screen;
+        aheadGiven_.assign(n, 0);
+        aheadNext_ = 0;
+    }
+    const glm::vec3 here = carrier->localPosition();
+    for (size_t tried = 0; tried < n; ++tried) {
+        const size_t v = (aheadNext_ + tried) % n;
+        const glm::vec2 at = cam.drawAheadAt[v];
+        if (std::abs(at.x - here.x) < 1e-3f && std::abs(at.y - here.y) < 1e-3f) continue;   // in view now
+        if (aheadGiven_[v] != 0 && frames_ - aheadGiven_[v] < kViewAheadAgainFrames) continue;
+        aheadGiven_[v] = frames_;
+        aheadNext_ = (v + 1) % n;
+        // The scene as it would be drawn with the carrier there, and the carrier put back: its
+        // own renderers read their poses from the objects.
+        carrier->setLocalPosition(glm::vec3(at, here.z));
+        DrawContext ctx = main;
+        ctx.cameraCenter = glm::vec2(cam.gameObject().position());
+        device_.beginViewAhead(cam.backgroundColor, static_cast<int>(v));
+        drawView(world, ctx);
+        device_.setClipRect(std::nullopt);
+        device_.endViewAhead();
+        carrier->setLocalPosition(here);
+        return;
+    }
+}
+
+void RenderSystem::drawView(World& world, const DrawContext& ctx) {
     // The whole screen in world units, a pixel wider on each side: what lies under the insets is
     // drawn too. The camera's centre is at the view's centre.
     const glm::vec2 centre = ctx.viewMin + ctx.view() * 0.5f;
@@ -219,9 +269,6 @@ void RenderSystem::draw(World& world) {
     for (auto& it : items) it.r->draw(ctx);
     std::stable_sort(ui.begin(), ui.end(), [](auto& a, auto& b) { return a.first->sortingOrder < b.first->sortingOrder; });
     for (auto& [u, o] : ui) u->drawUi(ctx);
-    device_.setClipRect(std::nullopt);
-    overlay_.draw(ctx);
-    device_.endFrame();
 }
 
 }  // namespace tb

@@ -82,12 +82,20 @@ public:
     FrameTimeOverlay& frameTimeOverlay() { return overlay_; }
 
 private:
+    void drawView(World& world, const DrawContext& ctx);
+    void drawViewAhead(World& world, Camera& cam, const DrawContext& main);
+
     RenderDevice& device_;
     SpriteLibrary& sprites_;
     TextCache& text_;
     uint64_t frames_ = 0;
     ScreenInsets insets_;
     FrameTimeOverlay overlay_;
+    // Views drawn ahead (Camera::drawAheadAt): whose they are, and the frame each was last given.
+    uint64_t aheadCamera_ = 0;
+    glm::vec2 aheadScreen_{0};
+    std::vector<uint64_t> aheadGiven_;   // 0: not yet
+    size_t aheadNext_ = 0;
 };
 
 }  // namespace tb

@@ -7,8 +7,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace tb {
 
@@ -24,6 +26,20 @@ SDL_Rect toSdl(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 // once it has not been needed for this many frames.
 constexpr size_t kStretchedBudget = size_t{32} << 20;
 constexpr uint64_t kStretchedKeptFrames = 120;
+
+// Pictures of frames shown before a large change kept, besides those of views drawn ahead; and
+// at most this many views drawn ahead.
+constexpr size_t kShownPictures = 4;
+constexpr int kMostViewsAhead = 16;
+// A view drawn ahead is drawn a band of this many rows of a command at a time.
+constexpr int kAheadBandRows = 24;
+// Drawing ahead goes on for at least this long after each frame, however long it took.
+constexpr uint64_t kLeastAheadNs = 500'000;
+
+uint64_t nowNs() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
 
 std::string rendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -58,7 +74,11 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
 SdlRenderDevice::~SdlRenderDevice() {
     for (Stretched& st : stretched_) SDL_DestroyTexture(st.picture);
     for (Shown& sh : shown_) SDL_DestroyTexture(sh.pixels);
+    if (readyPicture_) SDL_DestroyTexture(readyPicture_);
+    for (Ahead* a : {&layers_, &view_})
+        if (a->pixels) SDL_DestroyTexture(a->pixels);
     if (cache_) SDL_DestroyTexture(cache_);
+    for (LayerCache& c : spareCaches_) SDL_DestroyTexture(c.pixels);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
@@ -97,12 +117,9 @@ void SdlRenderDevice::destroyTexture(TextureId id) {
     if (it == textures_.end()) return;
     dropStretched(id, 0);
     // The cached layers may hold its pixels, which later frames must no longer show.
-    if (cacheCount_ > 0) {
-        bool holds = cacheCount_ > lastCommands_.size() || lastCommands_[cacheCount_ - 1].hash != cacheHash_;
-        for (size_t i = 0; i < cacheCount_ && !holds; ++i)
-            holds = lastCommands_[i].kind == FrameCommands::Command::Kind::Triangles && lastCommands_[i].texture == id;
-        if (holds) cacheCount_ = 0;
-    }
+    if (std::binary_search(cacheTextures_.begin(), cacheTextures_.end(), id)) cacheCount_ = 0;
+    for (LayerCache& c : spareCaches_)
+        if (std::binary_search(c.textures.begin(), c.textures.end(), id)) c.count = 0;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -141,6 +158,8 @@ void SdlRenderDevice::beginFrame(Color clear) {
     if (window_) refreshWindowTarget();
     inFrame_ = true;
     frameFinished_ = false;
+    view_.recording = false;
+    frameStart_ = nowNs();
     frameCommands_.reset();
     frameCommands_.addClear(clear);
 }
@@ -152,14 +171,14 @@ void SdlRenderDevice::drawTriangles(TextureId texture, const Vertex* vertices, i
         spdlog::debug("render: drawTriangles with unknown texture {}", texture);
         return;
     }
-    frameCommands_.addTriangles(texture, vertices, vertexCount, indices, indexCount);
+    recording().addTriangles(texture, vertices, vertexCount, indices, indexCount);
 }
 
-void SdlRenderDevice::setClipRect(std::optional<PixelRect> rect) { frameCommands_.addClip(rect); }
+void SdlRenderDevice::setClipRect(std::optional<PixelRect> rect) { recording().addClip(rect); }
 
 SDL_Texture* SdlRenderDevice::target() const { return useFrameTexture_ ? frame_ : nullptr; }
 
-void SdlRenderDevice::execute(const FrameCommands::Command& c) {
+void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::Command& c) {
     using Kind = FrameCommands::Command::Kind;
     if (c.kind == Kind::Clear) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -187,8 +206,8 @@ void SdlRenderDevice::execute(const FrameCommands::Command& c) {
         opaque = it->second.opaque;
         textureSize = it->second.size;
     }
-    const Vertex* vertices = frameCommands_.vertices(c);
-    const int* indices = frameCommands_.indices(c);
+    const Vertex* vertices = frame.vertices(c);
+    const int* indices = frame.indices(c);
     int vertexCount = c.vertexCount, indexCount = indices ? c.indexCount : 0;
     if (software_ && overSoftwareTriangleLimit(vertices, vertexCount, indices, indexCount, textureSize)) {
         splitForSoftwareTriangleLimit(vertices, vertexCount, indices, indexCount, textureSize,
@@ -235,33 +254,32 @@ void SdlRenderDevice::replay(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) execute(frameCommands_[i]);
 }
 
-// Draws the frame's first `count` commands into the cache texture, then copies it to the frame.
-bool SdlRenderDevice::rebuildCache(size_t count) {
-    if (!cache_ || cacheWidth_ != width_ || cacheHeight_ != height_) {
-        if (cache_) SDL_DestroyTexture(cache_);
-        // The frame's own format, so blending into the cache gives the frame's own pixels.
-        Uint32 format = surface_ ? surface_->format->format : SDL_PIXELFORMAT_ARGB8888;
-        cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        cacheCount_ = 0;
-        if (!cache_) {
-            spdlog::debug("render: no layer cache texture: {}", SDL_GetError());
-            layerCacheOn_ = false;
-            return false;
-        }
-        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-        cacheWidth_ = width_;
-        cacheHeight_ = height_;
-    }
-    if (SDL_SetRenderTarget(renderer_, cache_) != 0) {
-        layerCacheOn_ = false;
-        SDL_SetRenderTarget(renderer_, target());
-        return false;
-    }
-    replay(0, count);
-    SDL_SetRenderTarget(renderer_, target());
-    cacheCount_ = count;
-    cacheHash_ = frameCommands_[count - 1].hash;
-    return true;
+// Starts drawing the frame's first `count` commands into a texture of their own, a little after
+// each frame; once drawn, it is the layer cache. The frames meanwhile draw without it.
+void SdlRenderDevice::startLayers(const FrameCommands& frame, size_t count, bool spare) {
+    layers_.commands = frame;
+    layers_.spare = spare;
+    layers_.drawn = drawnCommands(layers_.commands, width_, height_,
+                                 [this](TextureId t) { return textures_.find(t) != textures_.end(); });
+    std::erase_if(layers_.drawn, [count](const DrawnCommand& d) { return d.index >= count; });
+    layers_.layers = count;
+    layers_.view = -1;
+    if (!startAhead(layers_)) layerCacheOn_ = false;
+}
+
+// The textures the first `count` commands of a frame draw, sorted.
+std::vector<TextureId> SdlRenderDevice::texturesOf(const FrameCommands& frame, size_t count) {
+    std::vector<TextureId> out;
+    for (size_t i = 0; i < count && i < frame.size(); ++i)
+        if (frame[i].kind == FrameCommands::Command::Kind::Triangles && frame[i].texture != 0) out.push_back(frame[i].texture);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool SdlRenderDevice::cacheFits(const LayerCache& c) const {
+    return c.pixels && c.count > 0 && c.count <= frameCommands_.size() && c.width == width_ && c.height == height_ &&
+           frameCommands_[c.count - 1].hash == c.hash;
 }
 
 void SdlRenderDevice::endFrame() {
@@ -272,10 +290,25 @@ void SdlRenderDevice::endFrame() {
     const size_t n = frameCommands_.size();
     const size_t shared = FrameCommands::commonPrefix(frameCommands_, lastCommands_);
     constexpr size_t kWorthCaching = 2;   // the clear and at least one layer
-    bool cached = layerCacheOn_ && cacheCount_ > 0 && cacheCount_ <= n && cacheWidth_ == width_ &&
-                  cacheHeight_ == height_ && frameCommands_[cacheCount_ - 1].hash == cacheHash_;
+    bool cached = layerCacheOn_ && cacheFits(LayerCache{cache_, cacheWidth_, cacheHeight_, cacheCount_, cacheHash_, {}, 0, -1});
+    if (layerCacheOn_ && !cached) {
+        // Perhaps the layers of a screen shown before.
+        for (LayerCache& c : spareCaches_) {
+            if (!cacheFits(c)) continue;
+            std::swap(c.pixels, cache_);
+            std::swap(c.width, cacheWidth_);
+            std::swap(c.height, cacheHeight_);
+            std::swap(c.count, cacheCount_);
+            std::swap(c.hash, cacheHash_);
+            std::swap(c.textures, cacheTextures_);
+            c.lastUsed = frameNumber_;
+            c.view = -1;   // it holds the one that was in use
+            cached = true;
+            break;
+        }
+    }
     const bool stable = shared >= kWorthCaching && lastShared_ >= shared;
-    if (layerCacheOn_ && stable && (!cached || shared > cacheCount_)) cached = rebuildCache(shared);
+    if (layerCacheOn_ && stable && (!cached || shared > cacheCount_) && !layers_.drawing) startLayers(frameCommands_, shared, false);
     usedCached_ = cached ? cacheCount_ : 0;
 
     // Where the output still holds the last frame, only what changed is drawn again. GPU
@@ -289,8 +322,11 @@ void SdlRenderDevice::endFrame() {
         if (!fits) {
             // Another picture altogether, perhaps one shown a while ago (a menu screen visited
             // before): start from that one where it is close, and keep this one for later.
+            // The screen left was kept a moment ago, when there was time; or now.
             const int from = closestShown(region);
-            keepShown(from);
+            if (snapshotSlot_ < 0) keepShown(from);
+            snapshotSlot_ = -1;
+            snapshotFrame_ = frameNumber_;
             if (from >= 0) {
                 fits = planRegion(region);   // again: the plan is this frame's state
                 SDL_RenderSetClipRect(renderer_, nullptr);
@@ -324,6 +360,29 @@ void SdlRenderDevice::endFrame() {
     lastShared_ = shared;
     std::swap(frameCommands_, lastCommands_);
     if (frameNumber_ > kStretchedKeptFrames) dropStretched(0, frameNumber_ - kStretchedKeptFrames);
+    if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_);
+    // A picture of the screen in view, kept now while there is time, so that leaving it later
+    // need not read it back then.
+    constexpr uint64_t kSnapshotEveryFrames = 30;
+    constexpr uint64_t kSnapshotCostNs = 1'500'000;
+    if (partial && kept_ && frameNumber_ - snapshotFrame_ >= kSnapshotEveryFrames &&
+        nowNs() - frameStart_ + kSnapshotCostNs < static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6)) {
+        snapshotSlot_ = keepShown(-1, snapshotSlot_);
+        snapshotFrame_ = frameNumber_;
+    }
+    // And a place for the next such picture, its memory touched once, while there is time.
+    const size_t shownFrames = static_cast<size_t>(std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.view < 0; }));
+    if (partial && kept_ && !readyPicture_ && shownFrames < kShownPictures &&
+        nowNs() - frameStart_ + kSnapshotCostNs < static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6)) {
+        const Uint32 format = surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        readyPicture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (readyPicture_ && SDL_LockTexture(readyPicture_, nullptr, &pixels, &pitch) == 0) {
+            std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(height_));
+            SDL_UnlockTexture(readyPicture_);
+        }
+    }   // after the frame: it must not wait for this
 
     if (!window_) {
         SDL_RenderFlush(renderer_);
@@ -348,6 +407,7 @@ int SdlRenderDevice::closestShown(std::vector<PixelRect>& region) {
     for (size_t i = 0; i < shown_.size(); ++i) {
         if (shown_[i].width != width_ || shown_[i].height != height_) continue;
         std::vector<PixelRect> r = changedRegion(shown_[i].drawn, drawn_);
+
         if (!planRegion(r)) continue;
         long long total = 0;
         for (const PixelRect& rect : r) total += area(rect);
@@ -362,15 +422,18 @@ int SdlRenderDevice::closestShown(std::vector<PixelRect>& region) {
 }
 
 // Copies the output, the last frame's picture, into the least recently used place but `keep`.
-void SdlRenderDevice::keepShown(int keep) {
-    constexpr size_t kShownPictures = 4;
-    const Uint32 format = surface_ ? surface_->format->format : SDL_PIXELFORMAT_ARGB8888;
-    size_t slot = shown_.size();
-    if (shown_.size() >= kShownPictures) {
-        slot = keep == 0 ? 1 : 0;
-        for (size_t i = 0; i < shown_.size(); ++i)
-            if (static_cast<int>(i) != keep && shown_[i].lastUsed < shown_[slot].lastUsed) slot = i;
-    } else {
+int SdlRenderDevice::keepShown(int keep, int into) {
+    const Uint32 format = surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    size_t slot = shown_.size(), count = 0;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        if (shown_[i].view >= 0) continue;
+        ++count;
+        if (static_cast<int>(i) != keep && (slot == shown_.size() || shown_[i].lastUsed < shown_[slot].lastUsed)) slot = i;
+    }
+    if (into >= 0 && static_cast<size_t>(into) < shown_.size() && shown_[static_cast<size_t>(into)].view < 0) {
+        slot = static_cast<size_t>(into);
+    } else if (count < kShownPictures || slot == shown_.size()) {
+        slot = shown_.size();
         shown_.push_back(Shown{});
     }
     Shown& s = shown_[slot];
@@ -378,40 +441,52 @@ void SdlRenderDevice::keepShown(int keep) {
         SDL_DestroyTexture(s.pixels);
         s.pixels = nullptr;
     }
+    if (!s.pixels && readyPicture_) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(readyPicture_, nullptr, nullptr, &w, &h);
+        if (w == width_ && h == height_) s.pixels = readyPicture_;
+        else SDL_DestroyTexture(readyPicture_);
+        readyPicture_ = nullptr;
+    }
     if (!s.pixels) {
-        s.pixels = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width_, height_);
-        if (!s.pixels) {
-            shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
-            return;
-        }
-        SDL_SetTextureBlendMode(s.pixels, SDL_BLENDMODE_NONE);
+        s.pixels = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (s.pixels) SDL_SetTextureBlendMode(s.pixels, SDL_BLENDMODE_NONE);
         s.width = width_;
         s.height = height_;
     }
-    const int pitch = width_ * 4;
-    shownScratch_.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
-    if (SDL_RenderReadPixels(renderer_, nullptr, format, shownScratch_.data(), pitch) != 0 ||
-        SDL_UpdateTexture(s.pixels, nullptr, shownScratch_.data(), pitch) != 0) {
-        SDL_DestroyTexture(s.pixels);
-        shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(slot));
-        return;
+    // Read straight into the picture's own pixels.
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = s.pixels && SDL_LockTexture(s.pixels, nullptr, &pixels, &pitch) == 0;
+    if (ok) {
+        ok = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+        SDL_UnlockTexture(s.pixels);
+    }
+    if (!ok) {   // left empty, never matched (other places keep their indices)
+        s.width = s.height = 0;
+        s.drawn.clear();
+        return -1;
     }
     s.drawn = lastDrawn_;
     s.lastUsed = frameNumber_;
+    return static_cast<int>(slot);
 }
 
 bool SdlRenderDevice::outputKept() const { return window_ ? useFrameTexture_ && frame_ != nullptr : surface_ != nullptr; }
 
 // How a command may be cut by a region's clip and still draw exactly its own pixels there.
 SdlRenderDevice::Cut SdlRenderDevice::cutOf(size_t i) {
-    if (cuts_[i] != Cut::Unknown) return cuts_[i];
-    const DrawnCommand& d = drawn_[i];
-    const FrameCommands::Command& c = frameCommands_[d.index];
+    if (cuts_[i] == Cut::Unknown) cuts_[i] = cutOf(frameCommands_, frameCommands_[drawn_[i].index], drawn_[i].clip);
+    return cuts_[i];
+}
+
+SdlRenderDevice::Cut SdlRenderDevice::cutOf(const FrameCommands& frame, const FrameCommands::Command& c,
+                                            const std::optional<PixelRect>& clip) const {
     Cut cut = Cut::Exact;   // triangles, filled rectangles and unscaled copies clip to the pixel
     auto it = textures_.find(c.texture);
     if (c.kind == FrameCommands::Command::Kind::Triangles && it != textures_.end()) {
-        const Vertex* vertices = frameCommands_.vertices(c);
-        const int* indices = frameCommands_.indices(c);
+        const Vertex* vertices = frame.vertices(c);
+        const int* indices = frame.indices(c);
         const int indexCount = indices ? c.indexCount : 0;
         const PixelSize size = it->second.size;
         if (overSoftwareTriangleLimit(vertices, c.vertexCount, indices, indexCount, size)) {
@@ -437,13 +512,12 @@ SdlRenderDevice::Cut SdlRenderDevice::cutOf(size_t i) {
                 // samples another way, which the region's clip must not change.
                 const PixelRect& p = scan.copies[0].pixels;
                 const bool inside = contains(PixelRect{0, 0, width_, height_}, p);
-                cut = inside && d.clip && !contains(*d.clip, p) ? Cut::Whole : Cut::Stretched;
+                cut = inside && clip && !contains(*clip, p) ? Cut::Whole : Cut::Stretched;
             } else if (scaled > 0) {
                 cut = Cut::Whole;
             }
         }
     }
-    cuts_[i] = cut;
     return cut;
 }
 
@@ -588,6 +662,224 @@ void SdlRenderDevice::dropStretched(TextureId texture, uint64_t since) {
         }
         return drop;
     });
+}
+
+// ---------------------------------------------------------------- views drawn ahead
+
+bool SdlRenderDevice::wantsViewAhead() const {
+    return software_ && reuseOn_ && outputKept() && !inFrame_ && !view_.recording && !view_.drawing &&
+           width_ > 0 && height_ > 0;
+}
+
+void SdlRenderDevice::beginViewAhead(Color clear, int view) {
+    if (!wantsViewAhead() || view < 0 || view >= kMostViewsAhead) return;
+    view_.recording = true;
+    view_.view = view;
+    view_.commands.reset();
+    view_.commands.addClear(clear);
+}
+
+void SdlRenderDevice::endViewAhead() {
+    if (!view_.recording) return;
+    view_.recording = false;
+    view_.drawn = drawnCommands(view_.commands, width_, height_,
+                                 [this](TextureId t) { return textures_.find(t) != textures_.end(); });
+    view_.layers = 0;
+    // Nothing to do when the picture kept of that view shows nearly all of it: the first frame
+    // showing the view draws what differs (a pulse, a spinner on a screen nobody looks at).
+    const long long few = static_cast<long long>(width_) * height_ / 10;
+    for (const Shown& s : shown_) {
+        if (s.view != view_.view || s.width != width_ || s.height != height_) continue;
+        // What stayed the same since is that view's layer cache, ready for its first frame.
+        size_t same = 0;
+        while (same < s.drawn.size() && same < view_.drawn.size() && s.drawn[same].draws &&
+               view_.drawn[same].draws && s.drawn[same].key == view_.drawn[same].key)
+            ++same;
+        const size_t count = same > 0 ? view_.drawn[same - 1].index + 1 : 0;
+        // Once per view: drawn again only when it was dropped (a texture it drew is gone).
+        bool have = false;
+        for (const LayerCache& c : spareCaches_) have = have || (c.view == view_.view && c.count > 0);
+        if (layerCacheOn_ && count >= 2 && !layers_.drawing && !have) {
+            startLayers(view_.commands, count, true);
+            layers_.view = view_.view;
+        }
+        long long differ = 0;
+        for (const PixelRect& r : changedRegion(s.drawn, view_.drawn)) differ += area(r);
+        if (differ <= few) return;
+    }
+    startAhead(view_);
+}
+
+bool SdlRenderDevice::startAhead(Ahead& a) {
+    const Uint32 format = surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (a.pixels && (a.width != width_ || a.height != height_)) {
+        SDL_DestroyTexture(a.pixels);
+        a.pixels = nullptr;
+    }
+    if (!a.pixels) {
+        // The frame's own format, so blending into it gives the frame's own pixels.
+        a.pixels = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!a.pixels) {
+            spdlog::debug("render: no texture to draw ahead into: {}", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(a.pixels, SDL_BLENDMODE_NONE);
+        a.width = width_;
+        a.height = height_;
+    }
+    a.drawing = true;
+    a.next = 0;
+    a.band = 0;
+    return true;
+}
+
+int SdlRenderDevice::viewsAhead() const {
+    return static_cast<int>(std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.view >= 0; }));
+}
+
+// Draws the view ahead on, step by step, while this frame (which began at frameStart) leaves
+// time; the steps together draw exactly what drawing its commands at once would.
+void SdlRenderDevice::drawAhead(uint64_t frameStart) {
+    const auto budget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6);
+    // Both go on a little even after a long frame: without the layers every frame of this view
+    // is long, and a view that is never drawn ahead is a long first frame later.
+    const auto least = std::min(budget, kLeastAheadNs);
+    const uint64_t aheadStart = nowNs();
+    bool stepped = false;
+    for (Ahead* job : {&layers_, &view_}) {   // the layers first: every frame of this view gains
+        Ahead& a = *job;
+        if (!a.drawing) continue;
+        if (a.width != width_ || a.height != height_ || SDL_SetRenderTarget(renderer_, a.pixels) != 0) {
+            SDL_SetRenderTarget(renderer_, target());
+            dropAhead(a);
+            continue;
+        }
+        bool more = true;
+        auto timeLeft = [&] {
+            const uint64_t now = nowNs();
+            return now - frameStart < budget || now - aheadStart < least;
+        };
+        while (more && (budget == 0 ? !stepped : timeLeft())) {
+            more = drawAheadStep(a);
+            SDL_RenderFlush(renderer_);
+            stepped = true;
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, target());
+        if (!more) finishAhead(a);
+    }
+}
+
+// One step: the clear, a command that a clip cannot cut exactly, or one band of rows of one that
+// it can (each pixel is drawn in one band, by the same operations in the same order). False
+// when the view is drawn.
+bool SdlRenderDevice::drawAheadStep(Ahead& a) {
+    while (a.next < a.drawn.size()) {
+        const DrawnCommand& d = a.drawn[a.next];
+        const FrameCommands::Command& c = a.commands[d.index];
+        if (c.kind == FrameCommands::Command::Kind::Clear) {
+            execute(a.commands, c);
+            ++a.next;
+            return true;
+        }
+        if (!d.draws || isEmpty(d.bounds) || (c.texture != 0 && textures_.find(c.texture) == textures_.end())) {
+            ++a.next;
+            continue;
+        }
+        PixelRect clip = d.clip ? *d.clip : PixelRect{0, 0, width_, height_};
+        bool last = true;
+        if (d.bounds.h > kAheadBandRows && cutOf(a.commands, c, d.clip) == Cut::Exact) {
+            const int top = d.bounds.y + a.band * kAheadBandRows;
+            clip = intersection(clip, PixelRect{d.bounds.x, top, d.bounds.w, kAheadBandRows});
+            last = top + kAheadBandRows >= d.bounds.y + d.bounds.h;
+        }
+        if (!isEmpty(clip)) {
+            const SDL_Rect r = toSdl(clip);
+            SDL_RenderSetClipRect(renderer_, &r);
+            execute(a.commands, c);
+        }
+        if (last) {
+            ++a.next;
+            a.band = 0;
+        } else {
+            ++a.band;
+        }
+        return true;
+    }
+    return false;
+}
+
+void SdlRenderDevice::finishAhead(Ahead& a) {
+    a.drawing = false;
+
+    if (a.layers > 0) {
+        // The one in use is kept for coming back to its screen; the least used spare, if there
+        // are enough, is drawn into next time. A view's own goes with the spares.
+        constexpr size_t kSpareCaches = 6;
+        if (a.spare) {
+            std::vector<TextureId> used = texturesOf(a.commands, a.layers);
+            std::erase_if(spareCaches_, [&](const LayerCache& c) {   // an older one of the view
+                const bool drop = c.view == a.view;
+                if (drop) SDL_DestroyTexture(c.pixels);
+                return drop;
+            });
+            spareCaches_.push_back(LayerCache{a.pixels, a.width, a.height, a.layers,
+                                              a.commands[a.layers - 1].hash, std::move(used), frameNumber_, a.view});
+            a.pixels = nullptr;
+            if (spareCaches_.size() > kSpareCaches) {
+                auto oldest = std::min_element(spareCaches_.begin(), spareCaches_.end(), [](const LayerCache& x, const LayerCache& y) {
+                    return x.lastUsed < y.lastUsed;
+                });
+                a.pixels = oldest->pixels;
+                spareCaches_.erase(oldest);
+            }
+            a.drawn.clear();
+            return;
+        }
+        // (Not when the new one only adds layers to it: the same screen.)
+        const bool grows = cacheCount_ > 0 && cacheCount_ <= a.layers && a.commands[cacheCount_ - 1].hash == cacheHash_;
+        if (cache_ && cacheCount_ > 0 && !grows) {
+            spareCaches_.push_back(LayerCache{cache_, cacheWidth_, cacheHeight_, cacheCount_, cacheHash_,
+                                              std::move(cacheTextures_), frameNumber_, -1});
+            cache_ = nullptr;
+        }
+        if (spareCaches_.size() > kSpareCaches) {
+            auto oldest = std::min_element(spareCaches_.begin(), spareCaches_.end(),
+                                           [](const LayerCache& x, const LayerCache& y) { return x.lastUsed < y.lastUsed; });
+            if (cache_) SDL_DestroyTexture(cache_);
+            cache_ = oldest->pixels;
+            spareCaches_.erase(oldest);
+        }
+        std::swap(cache_, a.pixels);
+        cacheWidth_ = a.width;
+        cacheHeight_ = a.height;
+        cacheCount_ = a.layers;
+        cacheHash_ = a.commands[a.layers - 1].hash;
+        cacheTextures_ = texturesOf(a.commands, a.layers);
+        a.drawn.clear();
+        return;
+    }
+    Shown* slot = nullptr;
+    for (Shown& s : shown_)
+        if (s.view == a.view) slot = &s;
+    if (!slot) slot = &shown_.emplace_back();
+    std::swap(slot->pixels, a.pixels);   // the older picture is drawn into next time
+    if (a.pixels && (slot->width != a.width || slot->height != a.height)) {
+        SDL_DestroyTexture(a.pixels);
+        a.pixels = nullptr;
+    }
+    slot->width = a.width;
+    slot->height = a.height;
+    slot->drawn = std::move(a.drawn);
+    slot->lastUsed = frameNumber_;
+    slot->view = a.view;
+    a.drawn.clear();
+}
+
+void SdlRenderDevice::dropAhead(Ahead& a) {
+    a.drawing = false;
+    if (a.pixels) SDL_DestroyTexture(a.pixels);
+    a.pixels = nullptr;
 }
 
 bool SdlRenderDevice::readPixels(Image& out) {

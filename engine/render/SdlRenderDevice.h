@@ -22,7 +22,9 @@ namespace tb {
 // pixels, so only where this frame's commands differ from the last one's (DamageRegion.h: a pulsing
 // button, a spinner, a ticking countdown) is drawn again, clipped to that region. When a frame
 // differs from the last all over (a menu jumping to another screen), the pictures of the last few
-// such frames are looked at too, and the closest is copied in and drawn over. Whatever leading
+// such frames are looked at too, and the closest is copied in and drawn over; so are pictures of
+// views drawn ahead of time (RenderDevice::wantsViewAhead), a few commands after each frame while
+// the frame left time, so that even the first frame of a view seldom draws much. Whatever leading
 // part of the commands stayed the same over the last frames (a menu's panels and labels, an arena's
 // floor and walls under a still camera) is drawn once into a texture of its own; later frames
 // copy from that texture, without blending, and draw only the rest. The pixels are the same as
@@ -49,6 +51,9 @@ public:
     void endFrame() override;
     bool readPixels(Image& out) override;
     std::string backendName() const override { return backendName_; }
+    bool wantsViewAhead() const override;
+    void beginViewAhead(Color clear, int view) override;
+    void endViewAhead() override;
 
     // On by default; off, every frame is drawn in full, from nothing (for comparing the two).
     void setReuse(bool on) { layerCacheOn_ = reuseOn_ = on; }
@@ -56,6 +61,12 @@ public:
     size_t cachedCommands() const { return usedCached_; }
     // How many pixels the last frame drew again (the whole output when it was drawn in full).
     long long redrawnPixels() const { return redrawnPixels_; }
+    // Pictures are drawn ahead after a frame while the frame (from beginFrame), with them, has
+    // taken less than this (milliseconds), and for half a millisecond at least; 0: one step
+    // after each frame.
+    void setViewAheadBudget(double ms) { aheadBudgetMs_ = ms; }
+    // How many pictures of views drawn ahead are kept, ready.
+    int viewsAhead() const;
 
 private:
     struct Texture {
@@ -66,9 +77,10 @@ private:
 
     void refreshWindowTarget();
     SDL_Texture* target() const;   // where the frame is drawn: the frame texture or the surface (null)
-    void execute(const FrameCommands::Command& c);
+    void execute(const FrameCommands::Command& c) { execute(frameCommands_, c); }
+    void execute(const FrameCommands& frame, const FrameCommands::Command& c);
+    FrameCommands& recording() { return view_.recording ? view_.commands : frameCommands_; }
     void replay(size_t from, size_t to);
-    bool rebuildCache(size_t count);
 
     // Drawing a frame again only where it changed.
     enum class Cut : int8_t { Unknown, Exact, Stretched, Whole };
@@ -84,11 +96,33 @@ private:
         int width = 0, height = 0;
         std::vector<DrawnCommand> drawn;
         uint64_t lastUsed = 0;
+        int view = -1;   // a view drawn ahead; -1 for a frame that was shown
+    };
+    struct Ahead {   // a picture being drawn a little at a time: a view ahead, or the layer cache
+        bool recording = false, drawing = false;
+        int view = -1;
+        size_t layers = 0;   // for the layer cache: its first this many commands
+        bool spare = false;  // a view's layer cache, not the one in use
+        FrameCommands commands;
+        std::vector<DrawnCommand> drawn;
+        SDL_Texture* pixels = nullptr;
+        int width = 0, height = 0;
+        size_t next = 0;   // the entry of drawn to draw next
+        int band = 0;      // and its next band of rows
     };
     bool planRegion(std::vector<PixelRect>& region);
     int closestShown(std::vector<PixelRect>& region);
-    void keepShown(int keep);
+    // Keeps the output's picture in place `into` or the least recently used but `keep`; where it went.
+    int keepShown(int keep, int into = -1);
     Cut cutOf(size_t drawnIndex);
+    Cut cutOf(const FrameCommands& frame, const FrameCommands::Command& c, const std::optional<PixelRect>& clip) const;
+    void drawAhead(uint64_t frameStart);
+    bool startAhead(Ahead& a);
+    void startLayers(const FrameCommands& frame, size_t count, bool spare);
+    static std::vector<TextureId> texturesOf(const FrameCommands& frame, size_t count);
+    bool drawAheadStep(Ahead& a);
+    void finishAhead(Ahead& a);
+    void dropAhead(Ahead& a);
     Stretched* stretchedFor(const FrameCommands::Command& c, bool make);
     void drawRegion(const PixelRect& r, bool cached);
     void drawStretched(const FrameCommands::Command& c, const Stretched& s);
@@ -116,10 +150,22 @@ private:
     FrameCommands frameCommands_, lastCommands_;
     bool layerCacheOn_ = true;
     size_t lastShared_ = 0;          // commands the last frame shared with the one before it
-    SDL_Texture* cache_ = nullptr;   // the first cacheCount_ commands of a recent frame, drawn
+    struct LayerCache {   // the first `count` commands of a recent frame, drawn
+        SDL_Texture* pixels = nullptr;
+        int width = 0, height = 0;
+        size_t count = 0;
+        uint64_t hash = 0;               // of those commands
+        std::vector<TextureId> textures;  // that they draw, sorted
+        uint64_t lastUsed = 0;
+        int view = -1;                    // drawn ahead for that view
+    };
+    bool cacheFits(const LayerCache& c) const;
+    SDL_Texture* cache_ = nullptr;   // the one in use: the first cacheCount_ commands
     int cacheWidth_ = 0, cacheHeight_ = 0;
     size_t cacheCount_ = 0;
     uint64_t cacheHash_ = 0;
+    std::vector<TextureId> cacheTextures_;
+    std::vector<LayerCache> spareCaches_;   // of other screens, for coming back to them
     size_t usedCached_ = 0;
 
     bool reuseOn_ = true;
@@ -133,6 +179,12 @@ private:
     size_t stretchedBytes_ = 0;
     uint64_t frameNumber_ = 0;
     long long redrawnPixels_ = 0;
+    SDL_Texture* readyPicture_ = nullptr;   // a place for the next picture kept, made while there was time
+    int snapshotSlot_ = -1;         // the shown_ place of a recent picture of the screen in view
+    uint64_t snapshotFrame_ = 0;
+    Ahead view_, layers_;   // a view being drawn ahead; the layer cache being drawn
+    double aheadBudgetMs_ = 4;
+    uint64_t frameStart_ = 0;   // when the frame began (beginFrame), ns
 };
 
 }  // namespace tb

@@ -12,6 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/ui/UiText.h"
+#include "menu/Menu.h"
+#include "profile/Profile.h"
+#include "profile/ProfileKeys.h"
 #include "tests/support/GameRuntime.h"
 
 namespace tb {
@@ -23,6 +27,7 @@ constexpr int kWidth = 640, kHeight = 360;
 struct MenuOnSoftware : test::ProtocolSession {
     SdlRenderDevice* device = nullptr;
     long long redrawn = 0, drawn = 0;   // pixels drawn again, of all the frames' pixels
+    long long lastRedrawn = 0;          // by the last frame
 
     MenuOnSoftware() : ProtocolSession([] {
         RuntimeOptions o;
@@ -40,7 +45,8 @@ struct MenuOnSoftware : test::ProtocolSession {
             rt->frame(1.f / 60);
             Image reused, full;
             ASSERT_TRUE(device->readPixels(reused));
-            redrawn += device->redrawnPixels();
+            lastRedrawn = device->redrawnPixels();
+            redrawn += lastRedrawn;
             drawn += static_cast<long long>(kWidth) * kHeight;
             device->setReuse(false);
             rt->render().draw(rt->world());
@@ -60,6 +66,15 @@ struct MenuOnSoftware : test::ProtocolSession {
     bool shows(const std::string& path) {
         Object* o = rt->world().FindAny(path);
         return o && !o->destroying() && o->activeInHierarchy();
+    }
+    void openMenu() {
+        ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+        rt->frame(1.f / 60);
+        for (const char* close : {"DailyReward/b_destroyParent2", "WeekReward/b_destroyParent2"})
+            if (shows(close)) {
+                press(close);
+                for (int i = 0; i < 8; ++i) rt->frame(1.f / 60);
+            }
     }
 };
 
@@ -101,6 +116,74 @@ TEST(MenuRedraw, EveryFrameIsThePictureDrawnInFull) {
     }
     // Most frames drew only what moved; a test where every frame came out drawn in full proves little.
     EXPECT_LT(menu.redrawn, menu.drawn / 2);
+}
+
+// The menu's other screens are drawn ahead while it stands still, so the first frame on each is
+// drawn over its picture. That frame, and the pictures drawn a step at a time between frames, must
+// be what drawing it in full gives, also when something on a screen changed after its picture was
+// drawn.
+TEST(MenuRedraw, ScreensDrawnAheadShowAsDrawnInFull) {
+    MenuOnSoftware m;
+    ASSERT_TRUE(m.device);
+    m.openMenu();
+    // One step of drawing ahead after each frame: the frames in between must not be disturbed.
+    m.device->setViewAheadBudget(0);
+    m.frames(40);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Then whole views after each frame, to have them all without waiting.
+    m.device->setViewAheadBudget(1e6);
+    for (int i = 0; i < 120 && m.device->viewsAhead() < 6; ++i) m.rt->frame(1.f / 60);
+    ASSERT_EQ(m.device->viewsAhead(), 6) << "every screen but the story screen drawn ahead";
+
+    World& w = m.rt->world();
+    Object* menu = w.Find("Menu");
+    ASSERT_TRUE(menu);
+    struct Row {
+        const char* name;
+        float x;
+        std::function<void(MenuOnSoftware&)> meanwhile;   // while that screen is out of view
+        bool fromPicture = true;   // its first frame drew less than half of it again
+    };
+    const std::vector<Row> rows = {
+        {"the shop as drawn ahead", Menu::kShopX, nullptr},
+        {"the items after the gold changed", Menu::kItemsX,
+         [](MenuOnSoftware& s) { Profile::of(s.rt->world()).add(key::gold, 4321); }},
+        {"the arena after its title changed", Menu::kArenaX,
+         [](MenuOnSoftware& s) { ASSERT_TRUE(setText(s.rt->world().FindAny("arenaScreen/t_title"), "CHANGED")); }},
+        {"the info screen after all its labels changed", Menu::kInfoX,
+         [](MenuOnSoftware& s) {
+             for (const char* label : {"infoScreen/t_title", "infoScreen/settingsPanel/t_musicLabel"})
+                 ASSERT_TRUE(setText(s.rt->world().FindAny(label), "ANOTHER LANGUAGE"));
+         }},
+        {"the prize wheel", Menu::kWheelX, nullptr},
+        {"the achievements", Menu::kAchievementsX, nullptr},
+        {"back to the story screen", Menu::kStoryX, nullptr},
+        // Every label of every screen changes (the scene is loaded again): the pictures drawn
+        // ahead are all stale.
+        {"the shop after the language was switched on the info screen", Menu::kShopX,
+         [](MenuOnSoftware& s) {
+             s.rt->world().Find("Menu")->setPosition({Menu::kInfoX, 0, 0});
+             s.frames(2);
+             s.press("b_langRussian");
+             s.frames(4);
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.meanwhile) row.meanwhile(m);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        m.frames(2);   // the change drawn where it is in view (the gold at the top)
+        menu = w.Find("Menu");   // a new language loads the scene again
+        ASSERT_TRUE(menu);
+        menu->setPosition({row.x, 0, 0});
+        m.frames(1);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        // Drawn over its picture, not in full.
+        if (row.fromPicture) EXPECT_LT(m.lastRedrawn, static_cast<long long>(kWidth) * kHeight / 2);
+        m.frames(3);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
 }
 
 }  // namespace
