@@ -17,6 +17,11 @@
 //     (the layer cache is drawn a little at a time). Steady screens cost ~4 ms while pictures are
 //     drawn ahead in the frame's spare time (0.4 ms on main).
 //   battle (5multiplayer5, a still camera), software: 2.7-4.2 ms, as before; in full 5.1 ms.
+//   BM_ResultScreen (story level 3 ended; every frame of 10 s from the screen's first): victory
+//     median 19.5 ms, 21.6 once the panel stands (it was 42-45: the panel's fade ran on past
+//     opaque and counted as changed, and the fallen fighters' moves made one box of the screen);
+//     defeat 4.6 ms, 7.1 standing (was 29-38). Drawn in full 34-43 ms. Still over 8 ms: the rays
+//     turning under the title, whose outline is drawn nine times, and the panel fading in.
 // Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
 // (tools/pngdiff.py).
 //
@@ -26,6 +31,7 @@
 
 #include "bench/support/CopyWorld.h"
 #include "battle/Controll.h"
+#include "battle/MainConfig.h"
 #include "engine/content/ContentDb.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/control/ControlProtocol.h"
@@ -56,14 +62,14 @@ namespace {
 enum Way { kNull = 0, kSoftware = 1, kSoftwareInFull = 2 };
 const char* wayName(int way) { return way == kNull ? "null device" : way == kSoftware ? "software" : "software, drawn in full"; }
 
-std::unique_ptr<Runtime> game(int way) {
+std::unique_ptr<Runtime> game(int way, uint64_t seed = 4) {
     const bool pixels = way != kNull;
     registerGameComponents(TypeRegistry::global());
     spdlog::set_level(spdlog::level::warn);
     if (const char* language = std::getenv("TB_LANG")) setLanguageOverride(language);
     RuntimeOptions o;
     o.contentDir = TB_SOURCE_CONTENT_DIR;
-    o.seed = 4;
+    o.seed = seed;
     o.video = pixels ? RuntimeOptions::Video::Offscreen : RuntimeOptions::Video::Null;
     auto rt = std::make_unique<Runtime>(o);
     if (way == kSoftwareInFull)
@@ -241,5 +247,53 @@ void BM_BattleFrame(benchmark::State& state) {
     if (way == kSoftware) keepPicture(*rt, "battle");
 }
 BENCHMARK(BM_BattleFrame)->Arg(kSoftware)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// A story battle played to its end by the bot logic in the player's place (level 3, seed 3), and
+// then the screen that ends it: the victory screen (its title over turning rays, then the reward
+// panel fading in, the fallen fighters still settling under the dim), or the defeat screen put up
+// after 8 s of the fight (the others fight on behind it). Every frame from the one the screen
+// comes up, for 10 s; after_ are the frames once its panel stands (from 6 s on).
+void BM_ResultScreen(benchmark::State& state) {
+    const bool victory = state.range(0) == 0;
+    const int way = static_cast<int>(state.range(1));
+    auto rt = game(way, 3);
+    World& w = rt->world();
+    RuntimeHost host(*rt);
+    ControlProtocol protocol(host);
+    w.LoadSceneNow("3");
+    Object* hero = w.Find("HERO/_BodyMain");
+    auto* bot = hero->AddComponent<BOT>();
+    bot->Difficult = 10;
+    bot->movePivot.templ = TemplateRef{"opponents/BotPivot", w.content()->findTemplate("opponents/BotPivot")};
+    MainConfig* match = nullptr;
+    if (Object* o = w.Find("_MainConfig")) match = o->GetComponent<MainConfig>();
+    int frames = 0;
+    for (; match && !match->gameEnd && frames < 150 * 60; ++frames) {
+        if (frames == 6 * 60 && !match->startFight) match->startFight = true;
+        if (!victory && frames == 8 * 60) match->Defeat();
+        // Offers that stop the battle are turned down, as a player who wants the fight would.
+        if (w.time().timeScale == 0)
+            for (const char* no : {"b_notNeedRevive", "b_notNeed"})
+                if (w.Find(no)) protocol.handle(std::string(R"({"cmd":"tap","object":")") + no + R"("})");
+        rt->frame(1.f / 60);
+    }
+    if (match && !match->gameEnd) match->Victory();   // the fight did not end: put the screen up by hand
+    std::vector<double> all, after;
+    for (auto _ : state) {
+        const double ms = frameMs(*rt);
+        all.push_back(ms);
+        if (all.size() > 6 * 60) after.push_back(ms);
+    }
+    report(state, all);
+    report(state, after, "after_");
+    state.counters["over_8ms_frames"] = static_cast<double>(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 8; }));
+    state.counters["fight_frames"] = frames;
+    state.SetLabel(std::string(victory ? "victory, " : "defeat, ") + wayName(way));
+    if (way != kNull) keepPicture(*rt, std::string(victory ? "victory" : "defeat") + (way == kSoftware ? "" : "-in-full"));
+}
+BENCHMARK(BM_ResultScreen)
+    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareInFull}})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

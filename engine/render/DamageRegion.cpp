@@ -134,8 +134,9 @@ std::vector<PixelRect> changedRegion(const std::vector<DrawnCommand>& last, cons
     }
     for (size_t i = prefix; i < lastEnd; ++i)
         if (!lastMatched[i] && !isEmpty(last[i].bounds)) changed.push_back(last[i].bounds);
-    // Joining is quadratic; past a few dozen changes (a moving camera) one box does as well.
-    constexpr size_t kMostRects = 48;
+    // Joining is quadratic; past a hundred or so changes (a moving camera) one box does as well.
+    // Below that, a few fighters settling on the floor stay apart from each other.
+    constexpr size_t kMostRects = 128;
     if (changed.size() > kMostRects) {
         PixelRect box;
         for (const PixelRect& r : changed) box = boundingBox(box, r);
@@ -150,17 +151,22 @@ void joinOverlapping(std::vector<PixelRect>& rects) {
     // A rectangle costs a pass over the commands it touches; close ones are cheaper drawn as one,
     // when the box around both adds at most as many pixels as they have (and a 64 by 64 square).
     constexpr long long kMostSlack = 64 * 64;
+    // After each join the grown rectangle is checked against the rest again, so one pass over the
+    // pairs joins a cluster of changes (the parts of a fighter) without starting over.
     bool joined = true;
     while (joined) {
         joined = false;
-        for (size_t i = 0; i < rects.size() && !joined; ++i)
-            for (size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();) {
                 const PixelRect box = boundingBox(rects[i], rects[j]);
                 const long long both = area(rects[i]) + area(rects[j]);
                 if (!isEmpty(intersection(rects[i], rects[j])) || area(box) <= both + std::min(both, kMostSlack)) {
                     rects[i] = box;
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     joined = true;
+                    j = i + 1;
+                } else {
+                    ++j;
                 }
             }
     }

@@ -1,5 +1,7 @@
 #include "engine/render/FrameCommands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tb {
@@ -19,6 +21,8 @@ uint64_t mix(uint64_t h, const void* data, size_t bytes) {
 template <class T> uint64_t mixValue(uint64_t h, const T& v) { return mix(h, &v, sizeof v); }
 
 }  // namespace
+
+uint8_t colorByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 void FrameCommands::reset() {
     commands_.clear();
@@ -62,7 +66,26 @@ void FrameCommands::addTriangles(TextureId texture, const Vertex* vertices, int 
     c.indexCount = indices && indexCount > 0 ? indexCount : 0;
     if (c.indexCount > 0) indices_.insert(indices_.end(), indices, indices + indexCount);
     uint64_t h = mixValue(mixValue(kOffset, 3), texture);
-    h = mix(h, vertices, sizeof(Vertex) * static_cast<size_t>(vertexCount));
+    // A device draws a colour as four bytes, each component clamped to [0, 1]: one colour for
+    // every vertex (a tinted sprite, a label) is hashed as those bytes, so a colour that changes
+    // past what can show (a fade that runs on beyond opaque) does not count as another picture.
+    // Colours that differ between vertices are hashed as they are: a triangle split in two gets
+    // its new vertices' colours by interpolating the floats.
+    const bool oneColor = vertexCount > 0 && std::all_of(vertices, vertices + vertexCount, [&](const Vertex& v) {
+        return v.color.r == vertices[0].color.r && v.color.g == vertices[0].color.g &&
+               v.color.b == vertices[0].color.b && v.color.a == vertices[0].color.a;
+    });
+    if (oneColor) {
+        const Color& c = vertices[0].color;
+        const uint8_t shown[4] = {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
+        h = mix(mixValue(h, 1), shown, sizeof shown);
+        for (int i = 0; i < vertexCount; ++i) {
+            const float place[4] = {vertices[i].x, vertices[i].y, vertices[i].u, vertices[i].v};
+            h = mix(h, place, sizeof place);
+        }
+    } else {
+        h = mix(mixValue(h, 2), vertices, sizeof(Vertex) * static_cast<size_t>(vertexCount));
+    }
     if (c.indexCount > 0) h = mix(h, indices, sizeof(int) * static_cast<size_t>(indexCount));
     h = mixValue(h, c.indexCount);
     push(c, h);

@@ -9,6 +9,9 @@
 
 namespace tb {
 
+// The byte a software device draws for a colour component: clamped to [0, 1], rounded.
+uint8_t colorByte(float v);
+
 // One frame's drawing, kept so the next frame can tell which leading part of it is unchanged.
 // Each command carries a hash of itself and of every command before it, so two frames agree on
 // their first n commands exactly when their n-th hashes are equal.

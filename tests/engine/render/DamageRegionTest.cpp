@@ -111,6 +111,56 @@ TEST(DamageRegion, CoversWhatChangedAndNothingElse) {
              quad(f, 15, 15, 20, 20, 5);
              quad(f, 160, 60, 20, 20, 3);
          }},
+        // A device draws a colour as bytes clamped to [0, 1]: a fade that runs on past opaque
+        // draws the same pixels, a step of one byte does not.
+        {"a tint's alpha run on past opaque: nothing",
+         [](FrameCommands& f) {
+             base(f);
+             quad(f, 40, 70, 10, 10, 4, Color{0, 0, 0.08f, 5.9f});
+         },
+         {}, {}, {first, middle, last, {45, 75}}, kSky,
+         [](FrameCommands& f) {
+             base(f);
+             quad(f, 40, 70, 10, 10, 4, Color{0, 0, 0.08f, 5.88f});
+         }},
+        {"a tint's alpha one byte more: that box",
+         [](FrameCommands& f) {
+             base(f);
+             quad(f, 40, 70, 10, 10, 4, Color{0, 0, 0.08f, 129 / 255.f});
+         },
+         {}, {{45, 75}}, {first, middle, last}, kSky,
+         [](FrameCommands& f) {
+             base(f);
+             quad(f, 40, 70, 10, 10, 4, Color{0, 0, 0.08f, 128 / 255.f});
+         }},
+        // A triangle split for the rasteriser's limit interpolates its vertices' colours as floats.
+        {"colours that differ between vertices, run on past opaque: that box",
+         [](FrameCommands& f) {
+             base(f);
+             const Color a{1, 1, 1, 3.f}, b{1, 1, 1, 0};
+             const Vertex v[3] = {{40, 70, a, 0, 0}, {50, 70, b, 1, 0}, {40, 80, b, 0, 1}};
+             f.addTriangles(4, v, 3, nullptr, 0);
+         },
+         {}, {{42, 72}}, {first, middle, last}, kSky,
+         [](FrameCommands& f) {
+             base(f);
+             const Color a{1, 1, 1, 2.f}, b{1, 1, 1, 0};
+             const Vertex v[3] = {{40, 70, a, 0, 0}, {50, 70, b, 1, 0}, {40, 80, b, 0, 1}};
+             f.addTriangles(4, v, 3, nullptr, 0);
+         }},
+        // Fallen fighters settling in two corners: dozens of small moves, each corner its own part.
+        {"many small moves in two corners: the corners only",
+         [](FrameCommands& f) {
+             base(f);
+             for (int i = 0; i < 25; ++i) quad(f, 1.f + (i % 5) * 6, 80.f + (i / 5) * 3, 4, 3, 6);
+             for (int i = 0; i < 25; ++i) quad(f, 171.f + (i % 5) * 6, 1.f + (i / 5) * 3, 4, 3, 6);
+         },
+         {}, {{3, 82}, {173, 3}}, {first, middle, last}, kSky,
+         [](FrameCommands& f) {
+             base(f);
+             for (int i = 0; i < 25; ++i) quad(f, 0.f + (i % 5) * 6, 80.f + (i / 5) * 3, 4, 3, 6);
+             for (int i = 0; i < 25; ++i) quad(f, 170.f + (i % 5) * 6, 0.f + (i / 5) * 3, 4, 3, 6);
+         }},
         {"the texture of a box destroyed", base, {2}, {middle}, {first, last}},
         {"the clear colour changed: everything", base, {}, {first, middle, last, {0, 0}, {199, 99}}, {}, kBlack},
     };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/MainConfig.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -183,6 +184,36 @@ TEST(MenuRedraw, ScreensDrawnAheadShowAsDrawnInFull) {
         if (row.fromPicture) EXPECT_LT(m.lastRedrawn, static_cast<long long>(kWidth) * kHeight / 2);
         m.frames(3);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    }
+}
+
+// The screens that end a story battle, put up over a fight still going on behind them (the other
+// fighters move under the dim): the title over its turning rays, the reward panel fading in, then
+// standing with its fade run on. Each frame as drawn in full.
+TEST(ResultScreenRedraw, EveryFrameIsThePictureDrawnInFull) {
+    struct Row {
+        const char* name;
+        void (MainConfig::*end)();
+    };
+    const Row rows[] = {{"victory", &MainConfig::Victory}, {"defeat", &MainConfig::Defeat}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MenuOnSoftware battle;
+        ASSERT_TRUE(battle.device);
+        battle.ok({{"cmd", "load"}, {"scene", "3"}});
+        for (int i = 0; i < 150; ++i) battle.rt->frame(1.f / 60);
+        Object* config = battle.rt->world().Find("_MainConfig");
+        MainConfig* match = config ? config->GetComponent<MainConfig>() : nullptr;
+        ASSERT_TRUE(match);
+        (match->*row.end)();
+        // 7.5 s: the title, the panel fading in, its amounts and buttons, standing; one frame in
+        // three compared (each compared frame also leaves the picture drawn in full behind).
+        for (int i = 0; i < 150; ++i) {
+            battle.rt->frame(1.f / 60);
+            battle.rt->frame(1.f / 60);
+            battle.frames(1);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
     }
 }
 
