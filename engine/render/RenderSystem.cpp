@@ -210,17 +210,15 @@ namespace {
 // changed; things that move on a screen nobody looks at would otherwise keep it busy).
 constexpr uint64_t kViewAheadAgainFrames = 120;
 
-uint64_t idKey(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
-
 }  // namespace
 
 void RenderSystem::drawViewAhead(World& world, Camera& cam, const DrawContext& main) {
     Object* carrier = &cam.gameObject();
     while (carrier->parent()) carrier = carrier->parent();
     const size_t n = cam.drawAheadAt.size();
-    const uint64_t key = idKey(cam.gameObject().id());
-    if (aheadCamera_ != key || aheadScreen_ != main.screen || aheadGiven_.size() != n) {
-        aheadCamera_ = key;
+    const ObjectId camera = cam.gameObject().id();
+    if (aheadCamera_ != camera || aheadScreen_ != main.screen || aheadGiven_.size() != n) {
+        aheadCamera_ = camera;
         aheadScreen_ = main.screen;
         aheadGiven_.assign(n, 0);
         aheadNext_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Handle.h"
 #include "engine/render/FrameTimeOverlay.h"
 
 #include <glm/mat4x4.hpp>
@@ -92,7 +93,7 @@ private:
     ScreenInsets insets_;
     FrameTimeOverlay overlay_;
     // Views drawn ahead (Camera::drawAheadAt): whose they are, and the frame each was last given.
-    uint64_t aheadCamera_ = 0;
+    ObjectId aheadCamera_;
     glm::vec2 aheadScreen_{0};
     std::vector<uint64_t> aheadGiven_;   // 0: not yet
     size_t aheadNext_ = 0;

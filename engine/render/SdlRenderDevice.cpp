@@ -77,7 +77,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (readyPicture_) SDL_DestroyTexture(readyPicture_);
     for (Ahead* a : {&layers_, &view_})
         if (a->pixels) SDL_DestroyTexture(a->pixels);
-    if (cache_) SDL_DestroyTexture(cache_);
+    if (cache_.pixels) SDL_DestroyTexture(cache_.pixels);
     for (LayerCache& c : spareCaches_) SDL_DestroyTexture(c.pixels);
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -117,7 +117,7 @@ void SdlRenderDevice::destroyTexture(TextureId id) {
     if (it == textures_.end()) return;
     dropStretched(id, 0);
     // The cached layers may hold its pixels, which later frames must no longer show.
-    if (std::binary_search(cacheTextures_.begin(), cacheTextures_.end(), id)) cacheCount_ = 0;
+    if (std::binary_search(cache_.textures.begin(), cache_.textures.end(), id)) cache_.count = 0;
     for (LayerCache& c : spareCaches_)
         if (std::binary_search(c.textures.begin(), c.textures.end(), id)) c.count = 0;
     SDL_DestroyTexture(it->second.texture);
@@ -277,6 +277,15 @@ std::vector<TextureId> SdlRenderDevice::texturesOf(const FrameCommands& frame, s
     return out;
 }
 
+SDL_Texture* SdlRenderDevice::takeOldestSpare(size_t most) {
+    if (spareCaches_.size() <= most) return nullptr;
+    auto oldest = std::min_element(spareCaches_.begin(), spareCaches_.end(),
+                                   [](const LayerCache& x, const LayerCache& y) { return x.lastUsed < y.lastUsed; });
+    SDL_Texture* pixels = oldest->pixels;
+    spareCaches_.erase(oldest);
+    return pixels;
+}
+
 bool SdlRenderDevice::cacheFits(const LayerCache& c) const {
     return c.pixels && c.count > 0 && c.count <= frameCommands_.size() && c.width == width_ && c.height == height_ &&
            frameCommands_[c.count - 1].hash == c.hash;
@@ -290,17 +299,12 @@ void SdlRenderDevice::endFrame() {
     const size_t n = frameCommands_.size();
     const size_t shared = FrameCommands::commonPrefix(frameCommands_, lastCommands_);
     constexpr size_t kWorthCaching = 2;   // the clear and at least one layer
-    bool cached = layerCacheOn_ && cacheFits(LayerCache{cache_, cacheWidth_, cacheHeight_, cacheCount_, cacheHash_, {}, 0, -1});
+    bool cached = layerCacheOn_ && cacheFits(cache_);
     if (layerCacheOn_ && !cached) {
         // Perhaps the layers of a screen shown before.
         for (LayerCache& c : spareCaches_) {
             if (!cacheFits(c)) continue;
-            std::swap(c.pixels, cache_);
-            std::swap(c.width, cacheWidth_);
-            std::swap(c.height, cacheHeight_);
-            std::swap(c.count, cacheCount_);
-            std::swap(c.hash, cacheHash_);
-            std::swap(c.textures, cacheTextures_);
+            std::swap(c, cache_);
             c.lastUsed = frameNumber_;
             c.view = -1;   // it holds the one that was in use
             cached = true;
@@ -308,8 +312,8 @@ void SdlRenderDevice::endFrame() {
         }
     }
     const bool stable = shared >= kWorthCaching && lastShared_ >= shared;
-    if (layerCacheOn_ && stable && (!cached || shared > cacheCount_) && !layers_.drawing) startLayers(frameCommands_, shared, false);
-    usedCached_ = cached ? cacheCount_ : 0;
+    if (layerCacheOn_ && stable && (!cached || shared > cache_.count) && !layers_.drawing) startLayers(frameCommands_, shared, false);
+    usedCached_ = cached ? cache_.count : 0;
 
     // Where the output still holds the last frame, only what changed is drawn again. GPU
     // renderers draw a whole frame quickly enough; this is for SDL's software one.
@@ -347,8 +351,8 @@ void SdlRenderDevice::endFrame() {
         redrawnPixels_ = static_cast<long long>(width_) * height_;
         if (cached) {
             SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
-            replay(cacheCount_, n);
+            SDL_RenderCopy(renderer_, cache_.pixels, nullptr, nullptr);
+            replay(cache_.count, n);
         } else {
             replay(0, n);
         }
@@ -556,8 +560,8 @@ void SdlRenderDevice::drawRegion(const PixelRect& r, bool cached) {
     SDL_RenderSetClipRect(renderer_, &box);
     size_t from = 1;   // past the clear
     if (cached) {
-        SDL_RenderCopy(renderer_, cache_, &box, &box);
-        from = cacheCount_;
+        SDL_RenderCopy(renderer_, cache_.pixels, &box, &box);
+        from = cache_.count;
     } else {
         const SDL_Color clear = toSdl(frameCommands_[0].clear);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -825,37 +829,28 @@ void SdlRenderDevice::finishAhead(Ahead& a) {
             });
             spareCaches_.push_back(LayerCache{a.pixels, a.width, a.height, a.layers,
                                               a.commands[a.layers - 1].hash, std::move(used), frameNumber_, a.view});
-            a.pixels = nullptr;
-            if (spareCaches_.size() > kSpareCaches) {
-                auto oldest = std::min_element(spareCaches_.begin(), spareCaches_.end(), [](const LayerCache& x, const LayerCache& y) {
-                    return x.lastUsed < y.lastUsed;
-                });
-                a.pixels = oldest->pixels;
-                spareCaches_.erase(oldest);
-            }
+            a.pixels = takeOldestSpare(kSpareCaches);
             a.drawn.clear();
             return;
         }
         // (Not when the new one only adds layers to it: the same screen.)
-        const bool grows = cacheCount_ > 0 && cacheCount_ <= a.layers && a.commands[cacheCount_ - 1].hash == cacheHash_;
-        if (cache_ && cacheCount_ > 0 && !grows) {
-            spareCaches_.push_back(LayerCache{cache_, cacheWidth_, cacheHeight_, cacheCount_, cacheHash_,
-                                              std::move(cacheTextures_), frameNumber_, -1});
-            cache_ = nullptr;
+        const bool grows = cache_.count > 0 && cache_.count <= a.layers && a.commands[cache_.count - 1].hash == cache_.hash;
+        if (cache_.pixels && cache_.count > 0 && !grows) {
+            cache_.lastUsed = frameNumber_;
+            cache_.view = -1;
+            spareCaches_.push_back(std::move(cache_));
+            cache_ = LayerCache{};
         }
-        if (spareCaches_.size() > kSpareCaches) {
-            auto oldest = std::min_element(spareCaches_.begin(), spareCaches_.end(),
-                                           [](const LayerCache& x, const LayerCache& y) { return x.lastUsed < y.lastUsed; });
-            if (cache_) SDL_DestroyTexture(cache_);
-            cache_ = oldest->pixels;
-            spareCaches_.erase(oldest);
+        if (SDL_Texture* oldest = takeOldestSpare(kSpareCaches)) {
+            if (cache_.pixels) SDL_DestroyTexture(cache_.pixels);
+            cache_.pixels = oldest;
         }
-        std::swap(cache_, a.pixels);
-        cacheWidth_ = a.width;
-        cacheHeight_ = a.height;
-        cacheCount_ = a.layers;
-        cacheHash_ = a.commands[a.layers - 1].hash;
-        cacheTextures_ = texturesOf(a.commands, a.layers);
+        std::swap(cache_.pixels, a.pixels);
+        cache_.width = a.width;
+        cache_.height = a.height;
+        cache_.count = a.layers;
+        cache_.hash = a.commands[a.layers - 1].hash;
+        cache_.textures = texturesOf(a.commands, a.layers);
         a.drawn.clear();
         return;
     }

@@ -160,11 +160,9 @@ private:
         int view = -1;                    // drawn ahead for that view
     };
     bool cacheFits(const LayerCache& c) const;
-    SDL_Texture* cache_ = nullptr;   // the one in use: the first cacheCount_ commands
-    int cacheWidth_ = 0, cacheHeight_ = 0;
-    size_t cacheCount_ = 0;
-    uint64_t cacheHash_ = 0;
-    std::vector<TextureId> cacheTextures_;
+    // The least recently used spare, taken out of the spares when there are more than `most`.
+    SDL_Texture* takeOldestSpare(size_t most);
+    LayerCache cache_;                      // the one in use
     std::vector<LayerCache> spareCaches_;   // of other screens, for coming back to them
     size_t usedCached_ = 0;
 
