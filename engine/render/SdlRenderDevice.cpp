@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderDevice.h"
 
+#include "engine/render/SoftwareBlit.h"
 #include "engine/render/SoftwareQuads.h"
 #include "engine/render/SoftwareTriangles.h"
 
@@ -108,7 +109,8 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
     bool opaque = true;
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     const TextureId id = nextId_++;
-    textures_[id] = Texture{texture, PixelSize{image.width, image.height}, opaque};
+    textures_[id] = Texture{texture, PixelSize{image.width, image.height}, opaque, {}};
+    if (software_ && surface_) textures_[id].rgba = image.rgba;
     return id;
 }
 
@@ -197,11 +199,13 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
         return;
     }
     SDL_Texture* sdlTexture = nullptr;
+    const Texture* texture = nullptr;
     bool opaque = true;
     PixelSize textureSize;
     if (c.texture != 0) {
         auto it = textures_.find(c.texture);
         if (it == textures_.end()) return;   // destroyed since it was drawn
+        texture = &it->second;
         sdlTexture = it->second.texture;
         opaque = it->second.opaque;
         textureSize = it->second.size;
@@ -224,6 +228,7 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
         colors_[i] = SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
         opaque = opaque && colors_[i].a == 255;
     }
+    if (texture && drawOwn(*texture, !opaque, vertices, vertexCount, indices, indexCount)) return;
     // Blending a source of alpha 255 leaves exactly the source: skipping it changes no pixel.
     if (opaque) {
         if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
@@ -240,6 +245,78 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
         if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
         else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
+}
+
+// A textured list drawn by SoftwareBlit into the device's own surface, with the bytes SDL would
+// give it; false (nothing drawn) when some part of it is not of a kind SoftwareBlit knows.
+bool SdlRenderDevice::drawOwn(const Texture& texture, bool blend, const Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) {
+    if (!ownPixels_ || !software_ || !surface_ || texture.rgba.empty() || !indices) return false;
+    if (SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    const Uint32 format = surface_->format->format;
+    if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // Lists SDL refuses stay SDL's.
+    if (vertexCount < 3 || indexCount % 3 != 0) return false;
+    for (int i = 0; i < vertexCount; ++i) {
+        const float u = vertices[i].u, v = vertices[i].v;
+        if (!(u >= 0.f && v >= 0.f && u <= 1.f && v <= 1.f)) return false;
+        // Positions past the int range: SDL's conversions are undefined there.
+        if (!(std::abs(vertices[i].x) < 1e8f && std::abs(vertices[i].y) < 1e8f)) return false;
+    }
+    scanColors_.resize(static_cast<size_t>(vertexCount));
+    static_assert(sizeof(SDL_Color) == sizeof(uint32_t));
+    std::memcpy(scanColors_.data(), colors_.data(), scanColors_.size() * sizeof(uint32_t));
+    const SoftwareQuadScan scan =
+        scanSoftwareQuads(vertices, scanColors_.data(), vertexCount, indices, indexCount, texture.size);
+    if (!scan.known || scan.fills || scan.order.empty()) return false;
+    for (const SoftwareQuad& q : scan.copies) {
+        const uint32_t t = scanColors_[static_cast<size_t>(q.a)];
+        // Untinted blended copies go through another SDL blitter, with other arithmetic.
+        if (q.flipped || q.scaled() || (blend && t == 0xffffffffu)) return false;
+    }
+    for (const std::array<int, 3>& k : scan.triangleList)
+        if (scanColors_[k[0]] != scanColors_[k[1]] || scanColors_[k[0]] != scanColors_[k[2]]) return false;
+
+    SDL_RenderFlush(renderer_);
+    PixelRect clip{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect r{};
+        SDL_RenderGetClipRect(renderer_, &r);
+        const int x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+        const int x1 = std::min(clip.x + clip.w, r.x + r.w), y1 = std::min(clip.y + clip.h, r.y + r.h);
+        if (x1 <= x0 || y1 <= y0) return true;   // clipped away
+        clip = PixelRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    const bool locked = SDL_MUSTLOCK(surface_);
+    if (locked && SDL_LockSurface(surface_) != 0) return false;
+    const BlitPixels target{static_cast<uint8_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h,
+                            format == SDL_PIXELFORMAT_ARGB8888};
+    const int pitch = texture.size.width * 4;
+    for (int item : scan.order) {
+        if (item >= 0) {
+            const SoftwareQuad& q = scan.copies[static_cast<size_t>(item)];
+            const SDL_Color& t = colors_[static_cast<size_t>(q.a)];
+            const uint8_t tint[4] = {t.r, t.g, t.b, t.a};
+            blitTintedBlend(texture.rgba.data(), pitch, planBlit(texture.size, q.texels, q.pixels.x, q.pixels.y, clip),
+                            tint, target);
+        } else {
+            const std::array<int, 3>& k = scan.triangleList[static_cast<size_t>(-1 - item)];
+            TexturedTriangle tri;
+            for (int i = 0; i < 3; ++i) {
+                const Vertex& v = vertices[k[i]];
+                tri.x[i] = static_cast<int>(v.x);
+                tri.y[i] = static_cast<int>(v.y);
+                tri.u[i] = static_cast<int>(v.u * static_cast<float>(texture.size.width));
+                tri.v[i] = static_cast<int>(v.v * static_cast<float>(texture.size.height));
+            }
+            const SDL_Color& t = colors_[static_cast<size_t>(k[0])];
+            const uint8_t tint[4] = {t.r, t.g, t.b, t.a};
+            blitTriangle(texture.rgba.data(), pitch, texture.size, tri, tint, blend, clip, target);
+        }
+        ++ownCopiesNow_;
+    }
+    if (locked) SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void SdlRenderDevice::replay(size_t from, size_t to) {
@@ -295,6 +372,7 @@ void SdlRenderDevice::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     ++frameNumber_;
+    ownCopiesNow_ = 0;
     // The part shared with the last frame, cached once it held for two frames running.
     const size_t n = frameCommands_.size();
     const size_t shared = FrameCommands::commonPrefix(frameCommands_, lastCommands_);
@@ -388,6 +466,7 @@ void SdlRenderDevice::endFrame() {
         }
     }   // after the frame: it must not wait for this
 
+    ownCopies_ = ownCopiesNow_;
     if (!window_) {
         SDL_RenderFlush(renderer_);
         frameFinished_ = true;

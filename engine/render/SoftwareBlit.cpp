@@ -1,0 +1,303 @@
+// The arithmetic below follows SDL's blitters (SDL_surface.c, SDL_blit_auto.c, SDL_triangle.c):
+//   Simple DirectMedia Layer
+//   Copyright (C) 1997-2023 Sam Lantinga <slouken@libsdl.org>
+//   This software is provided 'as-is', without any express or implied warranty. In no event will
+//   the authors be held liable for any damages arising from the use of this software. Permission is
+//   granted to anyone to use this software for any purpose, including commercial applications, and
+//   to alter it and redistribute it freely, subject to the following restrictions:
+//   1. The origin of this software must not be misrepresented; you must not claim that you wrote the
+//      original software. If you use this software in a product, an acknowledgment in the product
+//      documentation would be appreciated but is not required.
+//   2. Altered source versions must be plainly marked as such, and must not be misrepresented as
+//      being the original software.
+//   3. This notice may not be removed or altered from any source distribution.
+// Altered: rewritten for this game's two pixel layouts and two blend modes, copies four pixels at a
+// time, triangles with their texel divisions stepped along each row.
+#include "engine/render/SoftwareBlit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tb {
+
+BlitPlan planBlit(PixelSize source, PixelRect srcRect, int dstX, int dstY, PixelRect clip) {
+    BlitPlan plan;
+    int srcX = srcRect.x, w = srcRect.w;
+    if (srcX < 0) {
+        w += srcX;
+        dstX -= srcX;
+        srcX = 0;
+    }
+    w = std::min(w, source.width - srcX);
+    int srcY = srcRect.y, h = srcRect.h;
+    if (srcY < 0) {
+        h += srcY;
+        dstY -= srcY;
+        srcY = 0;
+    }
+    h = std::min(h, source.height - srcY);
+    if (const int d = clip.x - dstX; d > 0) {
+        w -= d;
+        dstX += d;
+        srcX += d;
+    }
+    if (const int d = dstX + w - clip.x - clip.w; d > 0) w -= d;
+    if (const int d = clip.y - dstY; d > 0) {
+        h -= d;
+        dstY += d;
+        srcY += d;
+    }
+    if (const int d = dstY + h - clip.y - clip.h; d > 0) h -= d;
+    if (w <= 0 || h <= 0) return plan;
+    plan.srcX = srcX;
+    plan.srcY = srcY;
+    plan.dst = PixelRect{dstX, dstY, w, h};
+    return plan;
+}
+
+namespace {
+
+// x / 255 for every x up to 255 * 255, as SDL's divisions give it.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One pixel: the source's colour tinted and weighted by its tinted alpha, over the target's.
+// m holds the tint in target byte order; s and d are bytes in target order, alpha last.
+inline void blendPixel(const uint8_t s[4], uint8_t d[4], const uint32_t m[4]) {
+    const uint32_t a = div255(s[3] * m[3]);
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t v = div255(div255(s[c] * m[c]) * a);
+        d[c] = static_cast<uint8_t>(v + div255((255 - a) * d[c]));
+    }
+    d[3] = static_cast<uint8_t>(a + div255((255 - a) * d[3]));
+}
+
+#if defined(__SSE2__)
+inline __m128i div255x8(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels widened to 16 bits each channel, in target order.
+inline __m128i blendTwo(__m128i s, __m128i d, __m128i m, bool swap) {
+    if (swap) {
+        s = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+        s = _mm_shufflehi_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+    }
+    const __m128i t = div255x8(_mm_mullo_epi16(s, m));   // tinted colour, tinted alpha
+    __m128i a = _mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(255);
+    // The alpha lane is weighted by 255: it stays the tinted alpha.
+    const __m128i weight = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+    const __m128i src = div255x8(_mm_mullo_epi16(t, weight));
+    const __m128i rest = div255x8(_mm_mullo_epi16(_mm_sub_epi16(full, a), d));
+    return _mm_add_epi16(src, rest);
+}
+
+inline __m128i tintTwo(__m128i s, __m128i m, bool swap) {
+    if (swap) {
+        s = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+        s = _mm_shufflehi_epi16(s, _MM_SHUFFLE(3, 0, 1, 2));
+    }
+    return div255x8(_mm_mullo_epi16(s, m));
+}
+#endif
+
+// n source pixels (R, G, B, A) onto n target pixels: blended, or their tinted colour put in place.
+template <bool Swap>
+void blendRow(const uint8_t* s, uint8_t* d, int n, const uint32_t m[4], bool blend) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i mv = _mm_set_epi16(static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]),
+                                     static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
+                                     static_cast<short>(m[1]), static_cast<short>(m[0]));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4, s += 16, d += 16) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i lo, hi;
+        if (blend) {
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            lo = blendTwo(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mv, Swap);
+            hi = blendTwo(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mv, Swap);
+        } else {
+            lo = tintTwo(_mm_unpacklo_epi8(sv, zero), mv, Swap);
+            hi = tintTwo(_mm_unpackhi_epi8(sv, zero), mv, Swap);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x, s += 4, d += 4) {
+        const uint8_t px[4] = {Swap ? s[2] : s[0], s[1], Swap ? s[0] : s[2], s[3]};
+        if (blend) {
+            blendPixel(px, d, m);
+        } else {
+            for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(div255(px[c] * m[c]));
+        }
+    }
+}
+
+template <bool Swap>
+void blitRows(const uint8_t* source, int sourcePitch, const BlitPlan& plan, const uint8_t tint[4],
+              const BlitPixels& target) {
+    const uint32_t m[4] = {Swap ? tint[2] : tint[0], tint[1], Swap ? tint[0] : tint[2], tint[3]};
+    for (int y = 0; y < plan.dst.h; ++y) {
+        const uint8_t* s = source + static_cast<ptrdiff_t>(plan.srcY + y) * sourcePitch + plan.srcX * 4;
+        uint8_t* d = target.pixels + static_cast<ptrdiff_t>(plan.dst.y + y) * target.pitch + plan.dst.x * 4;
+        blendRow<Swap>(s, d, plan.dst.w, m, true);
+    }
+}
+
+// Floor division with its remainder in [0, d), d > 0.
+struct Stepped {
+    int64_t q = 0, r = 0;
+    void set(int64_t n, int64_t d) {
+        q = n / d;
+        r = n - q * d;
+        if (r < 0) {
+            r += d;
+            --q;
+        }
+    }
+    void add(const Stepped& s, int64_t d) {
+        q += s.q;
+        r += s.r;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+    // n / d truncated toward zero, as C divides.
+    int64_t truncated() const { return q < 0 && r != 0 ? q + 1 : q; }
+};
+
+int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+int32_t cross(int ax, int ay, int bx, int by, int cx, int cy) {
+    return wrap(static_cast<int64_t>(bx - ax) * (cy - ay) - static_cast<int64_t>(by - ay) * (cx - ax));
+}
+
+bool topLeft(int ax, int ay, int bx, int by, bool clockwise) {
+    if (clockwise) return (ay == by && ax < bx) || by < ay;
+    return (ay == by && bx < ax) || ay < by;
+}
+
+}  // namespace
+
+void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, TexturedTriangle t,
+                  const uint8_t tint[4], bool blend, PixelRect clip, const BlitPixels& target) {
+    // Corners in half pixels.
+    int dx[3], dy[3];
+    for (int i = 0; i < 3; ++i) {
+        dx[i] = static_cast<int>(static_cast<uint32_t>(t.x[i]) << 1);
+        dy[i] = static_cast<int>(static_cast<uint32_t>(t.y[i]) << 1);
+    }
+    int32_t area = cross(dx[0], dy[0], dx[1], dy[1], dx[2], dy[2]);
+    if (area == 0) return;
+    const int minX = std::min({dx[0], dx[1], dx[2]}), maxX = std::max({dx[0], dx[1], dx[2]});
+    const int minY = std::min({dy[0], dy[1], dy[2]}), maxY = std::max({dy[0], dy[1], dy[2]});
+    PixelRect r{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    // The largest texel coordinate is one past the last texel drawn.
+    {
+        const int maxU = std::max({t.u[0], t.u[1], t.u[2]}), minU = std::min({t.u[0], t.u[1], t.u[2]});
+        const int maxV = std::max({t.v[0], t.v[1], t.v[2]}), minV = std::min({t.v[0], t.v[1], t.v[2]});
+        for (int i = 0; i < 3; ++i) {
+            if (maxU - minU > 0 && t.u[i] == maxU) --t.u[i];
+            if (maxV - minV > 0 && t.v[i] == maxV) --t.v[i];
+        }
+    }
+    auto intersect = [](PixelRect a, PixelRect b) {
+        if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return PixelRect{a.x, a.y, 0, 0};
+        const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+        const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    r = intersect(intersect(r, PixelRect{0, 0, target.width, target.height}), clip);
+    if (r.w <= 0 || r.h <= 0) return;
+
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const int sign = clockwise ? 1 : -1;
+    const int32_t stepX0 = sign * wrap(int64_t{dy[1] - dy[2]} * 2), stepY0 = sign * wrap(int64_t{dx[2] - dx[1]} * 2);
+    const int32_t stepX1 = sign * wrap(int64_t{dy[2] - dy[0]} * 2), stepY1 = sign * wrap(int64_t{dx[0] - dx[2]} * 2);
+    const int32_t stepX2 = sign * wrap(int64_t{dy[0] - dy[1]} * 2), stepY2 = sign * wrap(int64_t{dx[1] - dx[0]} * 2);
+    const int px = r.x * 2 + 1, py = r.y * 2 + 1;
+    int32_t row0 = sign * cross(dx[1], dy[1], dx[2], dy[2], px, py);
+    int32_t row1 = sign * cross(dx[2], dy[2], dx[0], dy[0], px, py);
+    int32_t row2 = sign * cross(dx[0], dy[0], dx[1], dy[1], px, py);
+    const int bias0 = topLeft(dx[1], dy[1], dx[2], dy[2], clockwise) ? 0 : -1;
+    const int bias1 = topLeft(dx[2], dy[2], dx[0], dy[0], clockwise) ? 0 : -1;
+    const int bias2 = topLeft(dx[0], dy[0], dx[1], dy[1], clockwise) ? 0 : -1;
+    const int64_t su0 = t.u[0] - t.u[2], su1 = t.u[1] - t.u[2], sv0 = t.v[0] - t.v[2], sv1 = t.v[1] - t.v[2];
+    const int64_t cu = wrap(int64_t{t.u[2]} * area), cv = wrap(int64_t{t.v[2]} * area);
+    Stepped du, dv;
+    du.set(int64_t{stepX0} * su0 + int64_t{stepX1} * su1, area);
+    dv.set(int64_t{stepX0} * sv0 + int64_t{stepX1} * sv1, area);
+
+    const bool swap = target.bgra;
+    const uint32_t m[4] = {swap ? tint[2] : tint[0], tint[1], swap ? tint[0] : tint[2], tint[3]};
+    static thread_local std::vector<uint8_t> texels;
+    texels.resize(static_cast<size_t>(r.w) * 4);
+    for (int y = 0; y < r.h; ++y) {
+        // The pixels of the row inside all three edges: one run, as each edge test is linear in x.
+        int first = 0, last = r.w;
+        auto keep = [&](int64_t w, int64_t step) {
+            if (step == 0) {
+                if (w < 0) last = 0;
+            } else if (step > 0) {
+                if (w < 0) first = static_cast<int>(std::max<int64_t>(first, (-w + step - 1) / step));
+            } else if (w < 0) {
+                last = 0;
+            } else {
+                last = static_cast<int>(std::min<int64_t>(last, w / -step + 1));
+            }
+        };
+        keep(int64_t{row0} + bias0, stepX0);
+        keep(int64_t{row1} + bias1, stepX1);
+        keep(int64_t{row2} + bias2, stepX2);
+        if (first < last) {
+            const int64_t w0 = int64_t{row0} + int64_t{stepX0} * first, w1 = int64_t{row1} + int64_t{stepX1} * first;
+            Stepped u, v;
+            u.set(w0 * su0 + w1 * su1 + cu, area);
+            v.set(w0 * sv0 + w1 * sv1 + cv, area);
+            bool inside = true;
+            uint8_t* out = texels.data();
+            for (int x = first; x < last; ++x, out += 4) {
+                // SDL reads the texel at that place in memory, even one column past a row's end (a
+                // triangle whose texels are one column wide at the right edge): so does this. Past
+                // the picture's memory altogether it reads what is not there: such a row is left.
+                const int64_t at = v.truncated() * sourcePitch + u.truncated() * 4;
+                if (at < 0 || at > int64_t{sourcePitch} * sourceSize.height - 4) {
+                    inside = false;
+                    break;
+                }
+                std::memcpy(out, source + at, 4);
+                u.add(du, area);
+                v.add(dv, area);
+            }
+            uint8_t* d = target.pixels + static_cast<ptrdiff_t>(r.y + y) * target.pitch +
+                         static_cast<ptrdiff_t>(r.x + first) * 4;
+            if (inside) {
+                if (swap) blendRow<true>(texels.data(), d, last - first, m, blend);
+                else blendRow<false>(texels.data(), d, last - first, m, blend);
+            }
+        }
+        row0 += stepY0;
+        row1 += stepY1;
+        row2 += stepY2;
+    }
+}
+
+void blitTintedBlend(const uint8_t* source, int sourcePitch, const BlitPlan& plan, const uint8_t tint[4],
+                     const BlitPixels& target) {
+    if (plan.dst.w <= 0 || plan.dst.h <= 0) return;
+    if (target.bgra) blitRows<true>(source, sourcePitch, plan, tint, target);
+    else blitRows<false>(source, sourcePitch, plan, tint, target);
+}
+
+}  // namespace tb
