@@ -58,7 +58,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
         maxTextureHeight_ = info.max_texture_height;
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName(renderer_) == "software";
     }
-    if (window_) {
+    if (window_ && surface_) {
+        // A software window: frames drawn into our own surface, shown through the window's.
+        backendName_ = "window/" + rendererName(renderer_);
+        width_ = surface_->w;
+        height_ = surface_->h;
+    } else if (window_) {
         backendName_ = "window/" + rendererName(renderer_);
         useFrameTexture_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
         if (!useFrameTexture_)
@@ -97,21 +102,72 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
                      maxTextureWidth_, maxTextureHeight_);
         return 0;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
+    SDL_Texture* texture = makeSdlTexture(image.rgba.data(), PixelSize{image.width, image.height});
     if (!texture) {
         spdlog::warn("render: cannot create a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return 0;
     }
-    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     bool opaque = true;
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     const TextureId id = nextId_++;
     textures_[id] = Texture{texture, PixelSize{image.width, image.height}, opaque, {}};
     if (software_ && surface_) textures_[id].rgba = image.rgba;
     return id;
+}
+
+SDL_Texture* SdlRenderDevice::makeSdlTexture(const uint8_t* rgba, PixelSize size) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.width, size.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, rgba, size.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+// A software window's surface follows the window's size: a new surface means a new renderer, so
+// every picture kept is dropped and every texture made again from its pixels.
+void SdlRenderDevice::followWindowSize() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown || (shown->w == surface_->w && shown->h == surface_->h)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, surface_->format->format);
+    if (!surface) {
+        spdlog::warn("render: cannot make a {}x{} surface: {}", shown->w, shown->h, SDL_GetError());
+        return;
+    }
+    dropPictures();
+    for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) spdlog::error("render: cannot make a software renderer: {}", SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (auto& [id, tex] : textures_) tex.texture = makeSdlTexture(tex.rgba.data(), tex.size);
+    width_ = surface_->w;
+    height_ = surface_->h;
+    kept_ = false;
+}
+
+void SdlRenderDevice::dropPictures() {
+    for (Stretched& st : stretched_) SDL_DestroyTexture(st.picture);
+    stretched_.clear();
+    stretchedBytes_ = 0;
+    for (Shown& sh : shown_) SDL_DestroyTexture(sh.pixels);
+    shown_.clear();
+    snapshotSlot_ = -1;
+    if (readyPicture_) SDL_DestroyTexture(readyPicture_);
+    readyPicture_ = nullptr;
+    for (Ahead* a : {&layers_, &view_}) {
+        if (a->pixels) SDL_DestroyTexture(a->pixels);
+        *a = Ahead{};
+    }
+    if (cache_.pixels) SDL_DestroyTexture(cache_.pixels);
+    cache_ = LayerCache{};
+    for (LayerCache& c : spareCaches_) SDL_DestroyTexture(c.pixels);
+    spareCaches_.clear();
 }
 
 void SdlRenderDevice::destroyTexture(TextureId id) {
@@ -132,6 +188,10 @@ PixelSize SdlRenderDevice::textureSize(TextureId id) const {
 }
 
 void SdlRenderDevice::refreshWindowTarget() {
+    if (surface_) {
+        followWindowSize();
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     // Queried every frame: the drawable size follows window resizes and rotations on phones.
     int w = 0, h = 0;
@@ -472,6 +532,16 @@ void SdlRenderDevice::endFrame() {
         frameFinished_ = true;
         return;
     }
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        frameFinished_ = true;
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (shown && shown->w == surface_->w && shown->h == surface_->h) {
+            SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
+        return;
+    }
     if (useFrameTexture_ && frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -555,7 +625,7 @@ int SdlRenderDevice::keepShown(int keep, int into) {
     return static_cast<int>(slot);
 }
 
-bool SdlRenderDevice::outputKept() const { return window_ ? useFrameTexture_ && frame_ != nullptr : surface_ != nullptr; }
+bool SdlRenderDevice::outputKept() const { return surface_ ? true : useFrameTexture_ && frame_ != nullptr; }
 
 // How a command may be cut by a region's clip and still draw exactly its own pixels there.
 SdlRenderDevice::Cut SdlRenderDevice::cutOf(size_t i) {
@@ -958,13 +1028,14 @@ void SdlRenderDevice::dropAhead(Ahead& a) {
 
 bool SdlRenderDevice::readPixels(Image& out) {
     if (inFrame_ || !frameFinished_ || width_ <= 0 || height_ <= 0) return false;
-    if (window_) SDL_SetRenderTarget(renderer_, frame_);
+    const bool frameTexture = window_ && !surface_;
+    if (frameTexture) SDL_SetRenderTarget(renderer_, frame_);
     out.width = width_;
     out.height = height_;
     out.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
     const bool ok =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width_ * 4) == 0;
-    if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (frameTexture) SDL_SetRenderTarget(renderer_, nullptr);
     if (!ok) spdlog::warn("render: reading pixels failed: {}", SDL_GetError());
     return ok;
 }
@@ -983,6 +1054,20 @@ std::unique_ptr<RenderDevice> makeWindowRenderDevice(SDL_Window* window, bool vs
         // where the window system's own framebuffer costs under one. An environment setting of
         // SDL_FRAMEBUFFER_ACCELERATION still wins over this.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Frames are drawn into a surface of our own, so that the device can draw into its pixels
+        // itself (SoftwareBlit), and shown through the window's framebuffer surface. The frame cap
+        // paces it, as SDL's own software vsync would.
+        if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Renderer* own = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+            if (own) {
+                auto device = std::make_unique<SdlRenderDevice>(own, window, surface);
+                spdlog::info("render: {} {}x{} (own surface)", device->backendName(), device->width(), device->height());
+                return device;
+            }
+            if (surface) SDL_FreeSurface(surface);
+            spdlog::warn("render: no surface of our own for the window ({}); SDL draws it", SDL_GetError());
+        }
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
     }
     if (!renderer) {

@@ -80,12 +80,15 @@ private:
         SDL_Texture* texture = nullptr;
         PixelSize size;
         bool opaque = false;   // every pixel's alpha is 255
-        std::vector<uint8_t> rgba;   // its pixels, for drawing it without SDL (offscreen software devices)
+        std::vector<uint8_t> rgba;   // its pixels, for drawing it without SDL (devices with a surface of their own)
     };
     bool drawOwn(const Texture& texture, bool blend, const Vertex* vertices, int vertexCount, const int* indices,
                  int indexCount);
 
     void refreshWindowTarget();
+    SDL_Texture* makeSdlTexture(const uint8_t* rgba, PixelSize size);
+    void followWindowSize();
+    void dropPictures();   // every kept picture, cache and picture being drawn
     SDL_Texture* target() const;   // where the frame is drawn: the frame texture or the surface (null)
     void execute(const FrameCommands::Command& c) { execute(frameCommands_, c); }
     void execute(const FrameCommands& frame, const FrameCommands::Command& c);
