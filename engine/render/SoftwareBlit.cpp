@@ -267,18 +267,47 @@ void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, 
             v.set(w0 * sv0 + w1 * sv1 + cv, area);
             bool inside = true;
             uint8_t* out = texels.data();
-            for (int x = first; x < last; ++x, out += 4) {
-                // SDL reads the texel at that place in memory, even one column past a row's end (a
-                // triangle whose texels are one column wide at the right edge): so does this. Past
-                // the picture's memory altogether it reads what is not there: such a row is left.
-                const int64_t at = v.truncated() * sourcePitch + u.truncated() * 4;
-                if (at < 0 || at > int64_t{sourcePitch} * sourceSize.height - 4) {
-                    inside = false;
-                    break;
+            // The texel coordinates are linear along the row: where they are not negative at both
+            // ends of the run (so truncating is flooring) and land inside the picture there, every
+            // texel between does, and the checks can go.
+            const int n = last - first;
+            const int64_t wl0 = w0 + int64_t{stepX0} * (n - 1), wl1 = w1 + int64_t{stepX1} * (n - 1);
+            Stepped ul, vl;
+            ul.set(wl0 * su0 + wl1 * su1 + cu, area);
+            vl.set(wl0 * sv0 + wl1 * sv1 + cv, area);
+            const int64_t size = int64_t{sourcePitch} * sourceSize.height;
+            const bool plain = u.q >= 0 && v.q >= 0 && ul.q >= 0 && vl.q >= 0 &&
+                               std::max(v.q, vl.q) * sourcePitch + std::max(u.q, ul.q) * 4 <= size - 4;
+            if (plain && dv.q == 0 && dv.r == 0) {
+                const uint8_t* line = source + v.q * sourcePitch;
+                int64_t q = u.q, rem = u.r;
+                for (int x = 0; x < n; ++x, out += 4) {
+                    std::memcpy(out, line + q * 4, 4);
+                    rem += du.r;
+                    const bool carry = rem >= area;
+                    q += du.q + carry;
+                    rem -= carry ? area : 0;
                 }
-                std::memcpy(out, source + at, 4);
-                u.add(du, area);
-                v.add(dv, area);
+            } else if (plain) {
+                for (int x = 0; x < n; ++x, out += 4) {
+                    std::memcpy(out, source + v.q * sourcePitch + u.q * 4, 4);
+                    u.add(du, area);
+                    v.add(dv, area);
+                }
+            } else {
+                for (int x = first; x < last; ++x, out += 4) {
+                    // SDL reads the texel at that place in memory, even one column past a row's end (a
+                    // triangle whose texels are one column wide at the right edge): so does this. Past
+                    // the picture's memory altogether it reads what is not there: such a row is left.
+                    const int64_t at = v.truncated() * sourcePitch + u.truncated() * 4;
+                    if (at < 0 || at > size - 4) {
+                        inside = false;
+                        break;
+                    }
+                    std::memcpy(out, source + at, 4);
+                    u.add(du, area);
+                    v.add(dv, area);
+                }
             }
             uint8_t* d = target.pixels + static_cast<ptrdiff_t>(r.y + y) * target.pitch +
                          static_cast<ptrdiff_t>(r.x + first) * 4;
