@@ -280,13 +280,21 @@ void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, 
                                std::max(v.q, vl.q) * sourcePitch + std::max(u.q, ul.q) * 4 <= size - 4;
             if (plain && dv.q == 0 && dv.r == 0) {
                 const uint8_t* line = source + v.q * sourcePitch;
-                int64_t q = u.q, rem = u.r;
-                for (int x = 0; x < n; ++x, out += 4) {
-                    std::memcpy(out, line + q * 4, 4);
-                    rem += du.r;
-                    const bool carry = rem >= area;
-                    q += du.q + carry;
-                    rem -= carry ? area : 0;
+                if (du.q == 1 && du.r == 0) {   // one texel a pixel
+                    std::memcpy(out, line + u.q * 4, static_cast<size_t>(n) * 4);
+                } else {
+                    // Two walks, over the even and the odd pixels, so neither waits on the other.
+                    Stepped even = u, odd = u, two = du;
+                    odd.add(du, area);
+                    two.add(du, area);
+                    int x = 0;
+                    for (; x + 1 < n; x += 2, out += 8) {
+                        std::memcpy(out, line + even.q * 4, 4);
+                        std::memcpy(out + 4, line + odd.q * 4, 4);
+                        even.add(two, area);
+                        odd.add(two, area);
+                    }
+                    if (x < n) std::memcpy(out, line + even.q * 4, 4);
                 }
             } else if (plain) {
                 for (int x = 0; x < n; ++x, out += 4) {
