@@ -288,7 +288,7 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
         colors_[i] = SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
         opaque = opaque && colors_[i].a == 255;
     }
-    if (texture && drawOwn(*texture, !opaque, vertices, vertexCount, indices, indexCount)) return;
+    if (drawOwn(texture, !opaque, vertices, vertexCount, indices, indexCount)) return;
     // Blending a source of alpha 255 leaves exactly the source: skipping it changes no pixel.
     if (opaque) {
         if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
@@ -307,11 +307,11 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
     }
 }
 
-// A textured list drawn by SoftwareBlit into the device's own surface, with the bytes SDL would
+// A list drawn by SoftwareBlit into the device's own surface, with the bytes SDL would
 // give it; false (nothing drawn) when some part of it is not of a kind SoftwareBlit knows.
-bool SdlRenderDevice::drawOwn(const Texture& texture, bool blend, const Vertex* vertices, int vertexCount,
+bool SdlRenderDevice::drawOwn(const Texture* texture, bool blend, const Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount) {
-    if (!ownPixels_ || !software_ || !surface_ || texture.rgba.empty() || !indices) return false;
+    if (!ownPixels_ || !software_ || !surface_ || !indices || (texture && texture->rgba.empty())) return false;
     if (SDL_GetRenderTarget(renderer_) != nullptr) return false;
     const Uint32 format = surface_->format->format;
     if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -319,15 +319,15 @@ bool SdlRenderDevice::drawOwn(const Texture& texture, bool blend, const Vertex* 
     if (vertexCount < 3 || indexCount % 3 != 0) return false;
     for (int i = 0; i < vertexCount; ++i) {
         const float u = vertices[i].u, v = vertices[i].v;
-        if (!(u >= 0.f && v >= 0.f && u <= 1.f && v <= 1.f)) return false;
+        if (texture && !(u >= 0.f && v >= 0.f && u <= 1.f && v <= 1.f)) return false;
         // Positions past the int range: SDL's conversions are undefined there.
         if (!(std::abs(vertices[i].x) < 1e8f && std::abs(vertices[i].y) < 1e8f)) return false;
     }
     scanColors_.resize(static_cast<size_t>(vertexCount));
     static_assert(sizeof(SDL_Color) == sizeof(uint32_t));
     std::memcpy(scanColors_.data(), colors_.data(), scanColors_.size() * sizeof(uint32_t));
-    const SoftwareQuadScan scan =
-        scanSoftwareQuads(vertices, scanColors_.data(), vertexCount, indices, indexCount, texture.size);
+    const PixelSize size = texture ? texture->size : PixelSize{};
+    const SoftwareQuadScan scan = scanSoftwareQuads(vertices, scanColors_.data(), vertexCount, indices, indexCount, size);
     if (!scan.known || scan.fills || scan.order.empty()) return false;
     for (const SoftwareQuad& q : scan.copies) {
         const uint32_t t = scanColors_[static_cast<size_t>(q.a)];
@@ -351,27 +351,29 @@ bool SdlRenderDevice::drawOwn(const Texture& texture, bool blend, const Vertex* 
     if (locked && SDL_LockSurface(surface_) != 0) return false;
     const BlitPixels target{static_cast<uint8_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h,
                             format == SDL_PIXELFORMAT_ARGB8888};
-    const int pitch = texture.size.width * 4;
+    const int pitch = size.width * 4;
     for (int item : scan.order) {
         if (item >= 0) {
             const SoftwareQuad& q = scan.copies[static_cast<size_t>(item)];
             const SDL_Color& t = colors_[static_cast<size_t>(q.a)];
             const uint8_t tint[4] = {t.r, t.g, t.b, t.a};
-            blitTintedBlend(texture.rgba.data(), pitch, planBlit(texture.size, q.texels, q.pixels.x, q.pixels.y, clip),
+            blitTintedBlend(texture->rgba.data(), pitch, planBlit(size, q.texels, q.pixels.x, q.pixels.y, clip),
                             tint, target);
         } else {
             const std::array<int, 3>& k = scan.triangleList[static_cast<size_t>(-1 - item)];
+            const SDL_Color& t = colors_[static_cast<size_t>(k[0])];
+            const uint8_t tint[4] = {t.r, t.g, t.b, t.a};
             TexturedTriangle tri;
             for (int i = 0; i < 3; ++i) {
                 const Vertex& v = vertices[k[i]];
                 tri.x[i] = static_cast<int>(v.x);
                 tri.y[i] = static_cast<int>(v.y);
-                tri.u[i] = static_cast<int>(v.u * static_cast<float>(texture.size.width));
-                tri.v[i] = static_cast<int>(v.v * static_cast<float>(texture.size.height));
+                if (!texture) continue;
+                tri.u[i] = static_cast<int>(v.u * static_cast<float>(size.width));
+                tri.v[i] = static_cast<int>(v.v * static_cast<float>(size.height));
             }
-            const SDL_Color& t = colors_[static_cast<size_t>(k[0])];
-            const uint8_t tint[4] = {t.r, t.g, t.b, t.a};
-            blitTriangle(texture.rgba.data(), pitch, texture.size, tri, tint, blend, clip, target);
+            if (texture) blitTriangle(texture->rgba.data(), pitch, size, tri, tint, blend, clip, target);
+            else fillTriangle(tri.x, tri.y, tint, blend, clip, target);
         }
         ++ownCopiesNow_;
     }

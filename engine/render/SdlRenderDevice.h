@@ -58,9 +58,9 @@ public:
 
     // On by default; off, every frame is drawn in full, from nothing (for comparing the two).
     void setReuse(bool on) { layerCacheOn_ = reuseOn_ = on; }
-    // On by default; off, every pixel is drawn by SDL (for comparing the two). Textured lists that
-    // SDL would draw as triangles and unscaled copies of the kinds SoftwareBlit knows are otherwise
-    // drawn by it, into the device's own surface.
+    // On by default; off, every pixel is drawn by SDL (for comparing the two). Lists that SDL
+    // would draw as one-coloured triangles (textured or not) and unscaled copies of the kinds
+    // SoftwareBlit knows are otherwise drawn by it, into the device's own surface.
     void setOwnPixels(bool on) { ownPixels_ = on; }
     // How many copies and triangles the last frame drew that way.
     long long ownCopies() const { return ownCopies_; }
@@ -82,7 +82,7 @@ private:
         bool opaque = false;   // every pixel's alpha is 255
         std::vector<uint8_t> rgba;   // its pixels, for drawing it without SDL (devices with a surface of their own)
     };
-    bool drawOwn(const Texture& texture, bool blend, const Vertex* vertices, int vertexCount, const int* indices,
+    bool drawOwn(const Texture* texture, bool blend, const Vertex* vertices, int vertexCount, const int* indices,
                  int indexCount);
 
     void refreshWindowTarget();

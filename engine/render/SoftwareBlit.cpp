@@ -187,7 +187,118 @@ bool topLeft(int ax, int ay, int bx, int by, bool clockwise) {
     return (ay == by && bx < ax) || ay < by;
 }
 
+// The edge walk SDL_triangle.c makes for a triangle: its clipped bounding box, and per row the
+// run of pixels inside all three edges.
+struct EdgeWalk {
+    PixelRect box;
+    int32_t area = 0;
+    int32_t stepX[3] = {}, stepY[3] = {}, row[3] = {};
+    int bias[3] = {};
+
+    // False when nothing is drawn.
+    bool start(const int x[3], const int y[3], PixelRect target, PixelRect clip) {
+        int dx[3], dy[3];
+        for (int i = 0; i < 3; ++i) {
+            dx[i] = static_cast<int>(static_cast<uint32_t>(x[i]) << 1);   // half pixels
+            dy[i] = static_cast<int>(static_cast<uint32_t>(y[i]) << 1);
+        }
+        area = cross(dx[0], dy[0], dx[1], dy[1], dx[2], dy[2]);
+        if (area == 0) return false;
+        const int minX = std::min({dx[0], dx[1], dx[2]}), maxX = std::max({dx[0], dx[1], dx[2]});
+        const int minY = std::min({dy[0], dy[1], dy[2]}), maxY = std::max({dy[0], dy[1], dy[2]});
+        box = PixelRect{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+        auto intersect = [](PixelRect a, PixelRect b) {
+            if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return PixelRect{a.x, a.y, 0, 0};
+            const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+            const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+            return PixelRect{x0, y0, x1 - x0, y1 - y0};
+        };
+        box = intersect(intersect(box, target), clip);
+        if (box.w <= 0 || box.h <= 0) return false;
+        const bool clockwise = area > 0;
+        area = std::abs(area);
+        const int sign = clockwise ? 1 : -1;
+        const int px = box.x * 2 + 1, py = box.y * 2 + 1;
+        for (int i = 0; i < 3; ++i) {
+            const int a = (i + 1) % 3, b = (i + 2) % 3;   // the edge opposite corner i
+            stepX[i] = sign * wrap(int64_t{dy[a] - dy[b]} * 2);
+            stepY[i] = sign * wrap(int64_t{dx[b] - dx[a]} * 2);
+            row[i] = sign * cross(dx[a], dy[a], dx[b], dy[b], px, py);
+            bias[i] = topLeft(dx[a], dy[a], dx[b], dy[b], clockwise) ? 0 : -1;
+        }
+        return true;
+    }
+    // The run [first, last) of the current row inside all three edges.
+    void run(int& first, int& last) const {
+        first = 0;
+        last = box.w;
+        for (int i = 0; i < 3; ++i) {
+            const int64_t w = int64_t{row[i]} + bias[i], step = stepX[i];
+            if (step == 0) {
+                if (w < 0) last = 0;
+            } else if (step > 0) {
+                if (w < 0) first = static_cast<int>(std::max<int64_t>(first, (-w + step - 1) / step));
+            } else if (w < 0) {
+                last = 0;
+            } else {
+                last = static_cast<int>(std::min<int64_t>(last, w / -step + 1));
+            }
+        }
+    }
+    void nextRow() {
+        for (int i = 0; i < 3; ++i) row[i] += stepY[i];
+    }
+};
+
 }  // namespace
+
+void fillTriangle(const int x[3], const int y[3], const uint8_t color[4], bool blend, PixelRect clip,
+                  const BlitPixels& target) {
+    EdgeWalk walk;
+    if (!walk.start(x, y, PixelRect{0, 0, target.width, target.height}, clip)) return;
+    const bool swap = target.bgra;
+    const uint8_t c[4] = {swap ? color[2] : color[0], color[1], swap ? color[0] : color[2], color[3]};
+    const uint32_t a = color[3];
+    if (blend && a == 0) return;
+    uint32_t pixel;
+    std::memcpy(&pixel, c, 4);
+    // SDL's blitter: each channel (s * a >> 8) + (d * (255 - a) >> 8), alpha's source weighed 255.
+    const uint16_t k[4] = {static_cast<uint16_t>(c[0] * a >> 8), static_cast<uint16_t>(c[1] * a >> 8),
+                           static_cast<uint16_t>(c[2] * a >> 8), static_cast<uint16_t>(c[3] * 255 >> 8)};
+    const uint32_t keep = 255 - a;
+    for (int yy = 0; yy < walk.box.h; ++yy, walk.nextRow()) {
+        int first = 0, last = 0;
+        walk.run(first, last);
+        if (first >= last) continue;
+        uint8_t* d = target.pixels + static_cast<ptrdiff_t>(walk.box.y + yy) * target.pitch +
+                     static_cast<ptrdiff_t>(walk.box.x + first) * 4;
+        const int n = last - first;
+        if (!blend || a == 255) {
+            for (int i = 0; i < n; ++i) std::memcpy(d + i * 4, &pixel, 4);
+            continue;
+        }
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i kv = _mm_set_epi16(static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[1]),
+                                         static_cast<short>(k[0]), static_cast<short>(k[3]), static_cast<short>(k[2]),
+                                         static_cast<short>(k[1]), static_cast<short>(k[0]));
+        const __m128i keepv = _mm_set1_epi16(static_cast<short>(keep));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4) {
+            uint8_t* p = d + i * 4;
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i lo = _mm_add_epi16(kv, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), keepv), 8));
+            const __m128i hi = _mm_add_epi16(kv, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), keepv), 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i)
+            for (int ch = 0; ch < 4; ++ch) {
+                uint8_t& v = d[i * 4 + ch];
+                v = static_cast<uint8_t>(std::min<uint32_t>(255, k[ch] + (v * keep >> 8)));
+            }
+    }
+}
 
 void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, TexturedTriangle t,
                   const uint8_t tint[4], bool blend, PixelRect clip, const BlitPixels& target) {

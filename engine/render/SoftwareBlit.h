@@ -39,4 +39,9 @@ struct TexturedTriangle {
 void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, TexturedTriangle t,
                   const uint8_t tint[4], bool blend, PixelRect clip, const BlitPixels& target);
 
+// One triangle of one colour (r, g, b, a) without a texture, as SDL_SW_FillTriangle fills it: put
+// in place, or blended as SDL's per-pixel alpha blitter blends its picture of the triangle.
+void fillTriangle(const int x[3], const int y[3], const uint8_t color[4], bool blend, PixelRect clip,
+                  const BlitPixels& target);
+
 }  // namespace tb

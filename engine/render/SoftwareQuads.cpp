@@ -54,7 +54,10 @@ SoftwareQuadScan scanSoftwareQuads(const Vertex* vertices, const uint32_t* color
             continue;
         }
         prev[0] = -1;
-        if (!textured) continue;   // a filled rectangle
+        if (!textured) {   // a filled rectangle
+            scan.fills = true;
+            continue;
+        }
         const Vertex &a = vertices[A], &b = vertices[B];
         PixelRect s;
         s.x = static_cast<int>(a.u * static_cast<float>(texture.width));

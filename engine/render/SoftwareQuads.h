@@ -24,7 +24,7 @@ struct SoftwareQuad {
 struct SoftwareQuadScan {
     std::vector<SoftwareQuad> copies;  // textured rectangles that become copies
     bool triangles = false;            // some of the list is filled as triangles
-    bool fills = false;                // some textured rectangle is filled with its colour instead
+    bool fills = false;                // some rectangle is filled with its colour
     bool known = true;                 // false for lists without indices: SDL guesses those
     // Everything drawn, in SDL's order: i >= 0 is copies[i], i < 0 is triangleList[-1 - i] (vertex
     // indices). Rectangles filled with their colour are not in it.
