@@ -123,7 +123,7 @@ TEST(HpBar, LeavesTheBodyHandsOverItsFillAndIsRedOnBots) {
         ASSERT_EQ(received.size(), 1u) << c.root;
         EXPECT_EQ(received[0].get(), fill);
         EXPECT_EQ(fill->findChild(hpBar::kInnerName)->GetComponent<SpriteRenderer>()->color, c.inner) << c.root;
-        EXPECT_NE(fill->findChild("Shine")->GetComponent<SpriteRenderer>()->color, Color(1, 0, 0, 1))
+        EXPECT_NE(fill->findChild("Shine")->GetComponent<SpriteRenderer>()->color, (Color{1, 0, 0, 1}))
             << "only the children named " << hpBar::kInnerName << " turn red";
 
         body->setPosition({-4, 3, 0});

@@ -97,7 +97,7 @@ TEST(Skins, BuyingTakesTheGoldOwnsAndWearsTheSkin) {
         EXPECT_EQ(text(s, "t_priceSkin"), std::to_string(price));
         EXPECT_EQ(buy.tag, c.canBuy ? "Button" : "Untagged");
         EXPECT_EQ(buy.GetComponent<SpriteRenderer>()->color,
-                  c.canBuy ? Color(0, 1, 0, 1) : Color(0.5f, 0.5f, 0.5f, 1));
+                  (c.canBuy ? Color{0, 1, 0, 1} : Color{0.5f, 0.5f, 0.5f, 1}));
         s.tap("b_buySkin");
         EXPECT_EQ(s.prefs().getInt("gold"), c.canBuy ? c.gold - price : c.gold);
         EXPECT_EQ(s.prefs().getInt("s4"), c.canBuy ? 1 : 0);
