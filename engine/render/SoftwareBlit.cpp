@@ -25,34 +25,33 @@
 
 namespace tb {
 
+namespace {
+
+// One axis of SDL_UpperBlit's clipping: to the source, then to the clip, the two starts moved
+// together; the length left.
+int clipAxis(int& src, int length, int& dst, int sourceLength, int clipStart, int clipLength) {
+    if (src < 0) {
+        length += src;
+        dst -= src;
+        src = 0;
+    }
+    length = std::min(length, sourceLength - src);
+    if (const int d = clipStart - dst; d > 0) {
+        length -= d;
+        dst += d;
+        src += d;
+    }
+    if (const int d = dst + length - clipStart - clipLength; d > 0) length -= d;
+    return length;
+}
+
+}  // namespace
+
 BlitPlan planBlit(PixelSize source, PixelRect srcRect, int dstX, int dstY, PixelRect clip) {
     BlitPlan plan;
-    int srcX = srcRect.x, w = srcRect.w;
-    if (srcX < 0) {
-        w += srcX;
-        dstX -= srcX;
-        srcX = 0;
-    }
-    w = std::min(w, source.width - srcX);
-    int srcY = srcRect.y, h = srcRect.h;
-    if (srcY < 0) {
-        h += srcY;
-        dstY -= srcY;
-        srcY = 0;
-    }
-    h = std::min(h, source.height - srcY);
-    if (const int d = clip.x - dstX; d > 0) {
-        w -= d;
-        dstX += d;
-        srcX += d;
-    }
-    if (const int d = dstX + w - clip.x - clip.w; d > 0) w -= d;
-    if (const int d = clip.y - dstY; d > 0) {
-        h -= d;
-        dstY += d;
-        srcY += d;
-    }
-    if (const int d = dstY + h - clip.y - clip.h; d > 0) h -= d;
+    int srcX = srcRect.x, srcY = srcRect.y;
+    const int w = clipAxis(srcX, srcRect.w, dstX, source.width, clip.x, clip.w);
+    const int h = clipAxis(srcY, srcRect.h, dstY, source.height, clip.y, clip.h);
     if (w <= 0 || h <= 0) return plan;
     plan.srcX = srcX;
     plan.srcY = srcY;
@@ -302,17 +301,8 @@ void fillTriangle(const int x[3], const int y[3], const uint8_t color[4], bool b
 
 void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, TexturedTriangle t,
                   const uint8_t tint[4], bool blend, PixelRect clip, const BlitPixels& target) {
-    // Corners in half pixels.
-    int dx[3], dy[3];
-    for (int i = 0; i < 3; ++i) {
-        dx[i] = static_cast<int>(static_cast<uint32_t>(t.x[i]) << 1);
-        dy[i] = static_cast<int>(static_cast<uint32_t>(t.y[i]) << 1);
-    }
-    int32_t area = cross(dx[0], dy[0], dx[1], dy[1], dx[2], dy[2]);
-    if (area == 0) return;
-    const int minX = std::min({dx[0], dx[1], dx[2]}), maxX = std::max({dx[0], dx[1], dx[2]});
-    const int minY = std::min({dy[0], dy[1], dy[2]}), maxY = std::max({dy[0], dy[1], dy[2]});
-    PixelRect r{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    EdgeWalk walk;
+    if (!walk.start(t.x, t.y, PixelRect{0, 0, target.width, target.height}, clip)) return;
     // The largest texel coordinate is one past the last texel drawn.
     {
         const int maxU = std::max({t.u[0], t.u[1], t.u[2]}), minU = std::min({t.u[0], t.u[1], t.u[2]});
@@ -322,57 +312,23 @@ void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, 
             if (maxV - minV > 0 && t.v[i] == maxV) --t.v[i];
         }
     }
-    auto intersect = [](PixelRect a, PixelRect b) {
-        if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return PixelRect{a.x, a.y, 0, 0};
-        const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
-        const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
-        return PixelRect{x0, y0, x1 - x0, y1 - y0};
-    };
-    r = intersect(intersect(r, PixelRect{0, 0, target.width, target.height}), clip);
-    if (r.w <= 0 || r.h <= 0) return;
-
-    const bool clockwise = area > 0;
-    area = std::abs(area);
-    const int sign = clockwise ? 1 : -1;
-    const int32_t stepX0 = sign * wrap(int64_t{dy[1] - dy[2]} * 2), stepY0 = sign * wrap(int64_t{dx[2] - dx[1]} * 2);
-    const int32_t stepX1 = sign * wrap(int64_t{dy[2] - dy[0]} * 2), stepY1 = sign * wrap(int64_t{dx[0] - dx[2]} * 2);
-    const int32_t stepX2 = sign * wrap(int64_t{dy[0] - dy[1]} * 2), stepY2 = sign * wrap(int64_t{dx[1] - dx[0]} * 2);
-    const int px = r.x * 2 + 1, py = r.y * 2 + 1;
-    int32_t row0 = sign * cross(dx[1], dy[1], dx[2], dy[2], px, py);
-    int32_t row1 = sign * cross(dx[2], dy[2], dx[0], dy[0], px, py);
-    int32_t row2 = sign * cross(dx[0], dy[0], dx[1], dy[1], px, py);
-    const int bias0 = topLeft(dx[1], dy[1], dx[2], dy[2], clockwise) ? 0 : -1;
-    const int bias1 = topLeft(dx[2], dy[2], dx[0], dy[0], clockwise) ? 0 : -1;
-    const int bias2 = topLeft(dx[0], dy[0], dx[1], dy[1], clockwise) ? 0 : -1;
+    const int64_t area = walk.area;
     const int64_t su0 = t.u[0] - t.u[2], su1 = t.u[1] - t.u[2], sv0 = t.v[0] - t.v[2], sv1 = t.v[1] - t.v[2];
     const int64_t cu = wrap(int64_t{t.u[2]} * area), cv = wrap(int64_t{t.v[2]} * area);
     Stepped du, dv;
-    du.set(int64_t{stepX0} * su0 + int64_t{stepX1} * su1, area);
-    dv.set(int64_t{stepX0} * sv0 + int64_t{stepX1} * sv1, area);
+    du.set(int64_t{walk.stepX[0]} * su0 + int64_t{walk.stepX[1]} * su1, area);
+    dv.set(int64_t{walk.stepX[0]} * sv0 + int64_t{walk.stepX[1]} * sv1, area);
 
     const bool swap = target.bgra;
     const uint32_t m[4] = {swap ? tint[2] : tint[0], tint[1], swap ? tint[0] : tint[2], tint[3]};
     static thread_local std::vector<uint8_t> texels;
-    texels.resize(static_cast<size_t>(r.w) * 4);
-    for (int y = 0; y < r.h; ++y) {
-        // The pixels of the row inside all three edges: one run, as each edge test is linear in x.
-        int first = 0, last = r.w;
-        auto keep = [&](int64_t w, int64_t step) {
-            if (step == 0) {
-                if (w < 0) last = 0;
-            } else if (step > 0) {
-                if (w < 0) first = static_cast<int>(std::max<int64_t>(first, (-w + step - 1) / step));
-            } else if (w < 0) {
-                last = 0;
-            } else {
-                last = static_cast<int>(std::min<int64_t>(last, w / -step + 1));
-            }
-        };
-        keep(int64_t{row0} + bias0, stepX0);
-        keep(int64_t{row1} + bias1, stepX1);
-        keep(int64_t{row2} + bias2, stepX2);
+    texels.resize(static_cast<size_t>(walk.box.w) * 4);
+    for (int y = 0; y < walk.box.h; ++y, walk.nextRow()) {
+        int first = 0, last = 0;
+        walk.run(first, last);
         if (first < last) {
-            const int64_t w0 = int64_t{row0} + int64_t{stepX0} * first, w1 = int64_t{row1} + int64_t{stepX1} * first;
+            const int64_t w0 = int64_t{walk.row[0]} + int64_t{walk.stepX[0]} * first,
+                          w1 = int64_t{walk.row[1]} + int64_t{walk.stepX[1]} * first;
             Stepped u, v;
             u.set(w0 * su0 + w1 * su1 + cu, area);
             v.set(w0 * sv0 + w1 * sv1 + cv, area);
@@ -382,7 +338,7 @@ void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, 
             // ends of the run (so truncating is flooring) and land inside the picture there, every
             // texel between does, and the checks can go.
             const int n = last - first;
-            const int64_t wl0 = w0 + int64_t{stepX0} * (n - 1), wl1 = w1 + int64_t{stepX1} * (n - 1);
+            const int64_t wl0 = w0 + int64_t{walk.stepX[0]} * (n - 1), wl1 = w1 + int64_t{walk.stepX[1]} * (n - 1);
             Stepped ul, vl;
             ul.set(wl0 * su0 + wl1 * su1 + cu, area);
             vl.set(wl0 * sv0 + wl1 * sv1 + cv, area);
@@ -428,16 +384,13 @@ void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, 
                     v.add(dv, area);
                 }
             }
-            uint8_t* d = target.pixels + static_cast<ptrdiff_t>(r.y + y) * target.pitch +
-                         static_cast<ptrdiff_t>(r.x + first) * 4;
+            uint8_t* d = target.pixels + static_cast<ptrdiff_t>(walk.box.y + y) * target.pitch +
+                         static_cast<ptrdiff_t>(walk.box.x + first) * 4;
             if (inside) {
                 if (swap) blendRow<true>(texels.data(), d, last - first, m, blend);
                 else blendRow<false>(texels.data(), d, last - first, m, blend);
             }
         }
-        row0 += stepY0;
-        row1 += stepY1;
-        row2 += stepY2;
     }
 }
 
