@@ -539,6 +539,8 @@ void SdlRenderDevice::endFrame() {
         frameFinished_ = true;
         SDL_Surface* shown = SDL_GetWindowSurface(window_);
         if (shown && shown->w == surface_->w && shown->h == surface_->h) {
+            // Copied as it is: a surface with alpha would otherwise be blended over the window's.
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(surface_, nullptr, shown, nullptr);
             SDL_UpdateWindowSurface(window_);
         }
