@@ -25,6 +25,14 @@
 // Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
 // (tools/pngdiff.py).
 //
+// A fourth way, "SDL's pixels", is the software device as the game draws with every pixel left to
+// SDL (setOwnPixels(false)); the others fill the triangles and copies SoftwareBlit knows themselves.
+// Figures of one run beside it (core 9, the machine shared): victory standing 3.3 ms median against
+// 21.6 with SDL's pixels; defeat standing 1.4 against 6.1; battle 1.07 against 2.31; story with the
+// day's reward 4.1 against 7.6; each menu screen drawn in full 3.4-8.2 ms (SDL's, in main's binary
+// the same hour: 26-71); first frames 30 frames after launch 4.2-11.3 against 8.3-47. The pictures
+// of both ways and of main's binary: 0 pixels differ.
+//
 // TB_SCREEN_SHOTS=dir also saves each screen's last frame there (drawn both ways), to look at and compare;
 // TB_LANG=Russian draws the menu in that language;
 // TB_BATTLE_SCENE=name draws another battle scene instead of the five-fighter arena.
