@@ -117,8 +117,19 @@ void blendRow(const uint8_t* s, uint8_t* d, int n, const uint32_t m[4], bool ble
                                      static_cast<short>(m[0]), static_cast<short>(m[3]), static_cast<short>(m[2]),
                                      static_cast<short>(m[1]), static_cast<short>(m[0]));
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const bool untinted = m[0] == 255 && m[1] == 255 && m[2] == 255 && m[3] == 255;
     for (; x + 4 <= n; x += 4, s += 16, d += 16) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        if (blend) {
+            // Four clear texels leave the pixels as they are; four opaque untinted ones replace them.
+            const __m128i a = _mm_and_si128(sv, alphas);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+            if (!Swap && untinted && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphas)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+                continue;
+            }
+        }
         __m128i lo, hi;
         if (blend) {
             const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -13,7 +14,8 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-Image randomImage(std::mt19937& rng, int w, int h, bool opaque) {
+// Alphas at random, or, like glyphs and sprites, in runs of clear, opaque and partly covered texels.
+Image randomImage(std::mt19937& rng, int w, int h, bool opaque, bool runs = false) {
     Image img;
     img.width = w;
     img.height = h;
@@ -24,6 +26,12 @@ Image randomImage(std::mt19937& rng, int w, int h, bool opaque) {
         if (i % 4 == 3) v = opaque ? 255 : (pick(rng) == 0 ? 0 : pick(rng) == 1 ? 255 : v);
         img.rgba[i] = static_cast<uint8_t>(v);
     }
+    if (runs && !opaque)
+        for (size_t p = 0; p < img.rgba.size() / 4; p += 8) {
+            const int kind = pick(rng);
+            for (size_t q = p; q < std::min(p + 8, img.rgba.size() / 4); ++q)
+                if (kind < 3) img.rgba[q * 4 + 3] = kind == 0 ? 0 : kind == 1 ? 255 : img.rgba[q * 4 + 3];
+        }
     return img;
 }
 
@@ -140,8 +148,8 @@ TEST(SoftwareBlit, OwnPixelsAreSdlsPixels) {
     Painter painters[2];
     const PixelSize sizes[] = {{1, 1}, {3, 2}, {17, 9}, {64, 33}, {200, 150}};
     for (const PixelSize& s : sizes)
-        for (bool opaque : {false, true}) {
-            const Image img = randomImage(rng, s.width, s.height, opaque);
+        for (int kind = 0; kind < 3; ++kind) {
+            const Image img = randomImage(rng, s.width, s.height, kind == 1, kind == 2);
             for (Painter& p : painters) p.sizes.push_back(s);
             painters[0].textures.push_back(sdl->createTexture(img));
             painters[1].textures.push_back(own->createTexture(img));
