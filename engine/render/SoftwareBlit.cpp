@@ -22,6 +22,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace tb {
 
@@ -152,6 +155,88 @@ void blendRow(const uint8_t* s, uint8_t* d, int n, const uint32_t m[4], bool ble
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TB_WIDE_KERNELS 1
+// The same arithmetic eight pixels at a time, for processors with AVX2 (checked when first used).
+__attribute__((target("avx2"))) inline __m256i div255x16(__m256i x) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i swapped(__m256i s, bool swap) {
+    if (!swap) return s;
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+}
+
+__attribute__((target("avx2"))) inline __m256i blendFour(__m256i s, __m256i d, __m256i m, bool swap) {
+    const __m256i t = div255x16(_mm256_mullo_epi16(swapped(s, swap), m));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i weight = _mm256_blendv_epi8(a, full, alphaLanes);
+    const __m256i src = div255x16(_mm256_mullo_epi16(t, weight));
+    const __m256i rest = div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(full, a), d));
+    return _mm256_add_epi16(src, rest);
+}
+
+template <bool Swap>
+__attribute__((target("avx2"))) void blendRowWide(const uint8_t* s, uint8_t* d, int n, const uint32_t m[4], bool blend) {
+    const __m256i mv = _mm256_set_epi16(
+        static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]), static_cast<short>(m[0]),
+        static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]), static_cast<short>(m[0]),
+        static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]), static_cast<short>(m[0]),
+        static_cast<short>(m[3]), static_cast<short>(m[2]), static_cast<short>(m[1]), static_cast<short>(m[0]));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const bool untinted = m[0] == 255 && m[1] == 255 && m[2] == 255 && m[3] == 255;
+    int x = 0;
+    for (; x + 8 <= n; x += 8, s += 32, d += 32) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        if (blend) {
+            const __m256i a = _mm256_and_si256(sv, alphas);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+            if (!Swap && untinted && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphas)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), sv);
+                continue;
+            }
+        }
+        __m256i lo, hi;
+        if (blend) {
+            const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+            lo = blendFour(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), mv, Swap);
+            hi = blendFour(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), mv, Swap);
+        } else {
+            lo = div255x16(_mm256_mullo_epi16(swapped(_mm256_unpacklo_epi8(sv, zero), Swap), mv));
+            hi = div255x16(_mm256_mullo_epi16(swapped(_mm256_unpackhi_epi8(sv, zero), Swap), mv));
+        }
+        // Unpacking and packing both work within each 128-bit half: the pixels keep their places.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+    }
+    blendRow<Swap>(s, d, n - x, m, blend);
+}
+#endif
+
+bool& wideWanted() {
+#if defined(TB_WIDE_KERNELS)
+    static bool wanted = __builtin_cpu_supports("avx2");
+#else
+    static bool wanted = false;
+#endif
+    return wanted;
+}
+
+// A row through the widest kernel there is.
+template <bool Swap>
+void blendRun(const uint8_t* s, uint8_t* d, int n, const uint32_t m[4], bool blend) {
+#if defined(TB_WIDE_KERNELS)
+    if (wideWanted()) {
+        blendRowWide<Swap>(s, d, n, m, blend);
+        return;
+    }
+#endif
+    blendRow<Swap>(s, d, n, m, blend);
+}
+
 template <bool Swap>
 void blitRows(const uint8_t* source, int sourcePitch, const BlitPlan& plan, const uint8_t tint[4],
               const BlitPixels& target) {
@@ -159,7 +244,7 @@ void blitRows(const uint8_t* source, int sourcePitch, const BlitPlan& plan, cons
     for (int y = 0; y < plan.dst.h; ++y) {
         const uint8_t* s = source + static_cast<ptrdiff_t>(plan.srcY + y) * sourcePitch + plan.srcX * 4;
         uint8_t* d = target.pixels + static_cast<ptrdiff_t>(plan.dst.y + y) * target.pitch + plan.dst.x * 4;
-        blendRow<Swap>(s, d, plan.dst.w, m, true);
+        blendRun<Swap>(s, d, plan.dst.w, m, true);
     }
 }
 
@@ -398,11 +483,21 @@ void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, 
             uint8_t* d = target.pixels + static_cast<ptrdiff_t>(walk.box.y + y) * target.pitch +
                          static_cast<ptrdiff_t>(walk.box.x + first) * 4;
             if (inside) {
-                if (swap) blendRow<true>(texels.data(), d, last - first, m, blend);
-                else blendRow<false>(texels.data(), d, last - first, m, blend);
+                if (swap) blendRun<true>(texels.data(), d, last - first, m, blend);
+                else blendRun<false>(texels.data(), d, last - first, m, blend);
             }
         }
     }
+}
+
+bool softwareBlitWide() { return wideWanted(); }
+
+void setSoftwareBlitWide(bool on) {
+#if defined(TB_WIDE_KERNELS)
+    wideWanted() = on && __builtin_cpu_supports("avx2");
+#else
+    (void)on;
+#endif
 }
 
 void blitTintedBlend(const uint8_t* source, int sourcePitch, const BlitPlan& plan, const uint8_t tint[4],

@@ -44,4 +44,8 @@ void blitTriangle(const uint8_t* source, int sourcePitch, PixelSize sourceSize, 
 void fillTriangle(const int x[3], const int y[3], const uint8_t color[4], bool blend, PixelRect clip,
                   const BlitPixels& target);
 
+// Whether rows go through the eight-pixel kernels (on processors with AVX2); tests compare both.
+bool softwareBlitWide();
+void setSoftwareBlitWide(bool on);   // on only where the processor has them
+
 }  // namespace tb

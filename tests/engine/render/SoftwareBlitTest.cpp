@@ -8,6 +8,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/render/SoftwareBlit.h"
 
 namespace tb {
 namespace {
@@ -154,29 +155,37 @@ TEST(SoftwareBlit, OwnPixelsAreSdlsPixels) {
             painters[0].textures.push_back(sdl->createTexture(img));
             painters[1].textures.push_back(own->createTexture(img));
         }
-    long long ownCopies = 0;
-    for (int frame = 0; frame < 150; ++frame) {
-        std::uniform_int_distribution<int> byte(0, 255);
-        const Color clear = Color::rgba8(static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng)),
-                                         static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng)));
-        const unsigned seed = rng();
-        Image pictures[2];
-        RenderDevice* devices[2] = {sdl.get(), own.get()};
-        for (int i = 0; i < 2; ++i) {
-            painters[i].rng.seed(seed);
-            devices[i]->beginFrame(clear);
-            painters[i].paint(*devices[i]);
-            devices[i]->endFrame();
-            ASSERT_TRUE(devices[i]->readPixels(pictures[i]));
+    // Both row kernels: four pixels at a time, and eight where the processor has them.
+    const bool wideThere = softwareBlitWide();
+    for (bool wide : {false, true}) {
+        if (wide && !wideThere) continue;
+        setSoftwareBlitWide(wide);
+        SCOPED_TRACE(wide ? "eight pixels at a time" : "four pixels at a time");
+        long long ownCopies = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            std::uniform_int_distribution<int> byte(0, 255);
+            const Color clear = Color::rgba8(static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng)),
+                                             static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng)));
+            const unsigned seed = rng();
+            Image pictures[2];
+            RenderDevice* devices[2] = {sdl.get(), own.get()};
+            for (int i = 0; i < 2; ++i) {
+                painters[i].rng.seed(seed);
+                devices[i]->beginFrame(clear);
+                painters[i].paint(*devices[i]);
+                devices[i]->endFrame();
+                ASSERT_TRUE(devices[i]->readPixels(pictures[i]));
+            }
+            ownCopies += ownDevice->ownCopies();
+            ASSERT_EQ(sdlDevice->ownCopies(), 0);
+            long long differ = 0;
+            for (size_t k = 0; k < pictures[0].rgba.size(); ++k) differ += pictures[0].rgba[k] != pictures[1].rgba[k];
+            ASSERT_EQ(differ, 0) << "frame " << frame;
         }
-        ownCopies += ownDevice->ownCopies();
-        ASSERT_EQ(sdlDevice->ownCopies(), 0);
-        long long differ = 0;
-        for (size_t k = 0; k < pictures[0].rgba.size(); ++k) differ += pictures[0].rgba[k] != pictures[1].rgba[k];
-        ASSERT_EQ(differ, 0) << "frame " << frame;
+        // The comparison means something only if much was drawn the other way.
+        EXPECT_GT(ownCopies, 1500);
     }
-    // The comparison means something only if much was drawn the other way.
-    EXPECT_GT(ownCopies, 1500);
+    setSoftwareBlitWide(wideThere);
 }
 
 }  // namespace
