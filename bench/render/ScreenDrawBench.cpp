@@ -25,6 +25,14 @@
 // Pictures: every screen (English and Russian) and four battles are the same to the pixel as before
 // (tools/pngdiff.py).
 //
+// A fourth way, "SDL's pixels", is the software device as the game draws with every pixel left to
+// SDL (setOwnPixels(false)); the others fill the triangles and copies SoftwareBlit knows themselves.
+// Figures of one run beside it (core 9, the machine shared): victory standing 3.3 ms median against
+// 21.6 with SDL's pixels; defeat standing 1.4 against 6.1; battle 1.07 against 2.31; story with the
+// day's reward 4.1 against 7.6; each menu screen drawn in full 3.4-8.2 ms (SDL's, in main's binary
+// the same hour: 26-71); first frames 30 frames after launch 4.2-11.3 against 8.3-47. The pictures
+// of both ways and of main's binary: 0 pixels differ.
+//
 // TB_SCREEN_SHOTS=dir also saves each screen's last frame there (drawn both ways), to look at and compare;
 // TB_LANG=Russian draws the menu in that language;
 // TB_BATTLE_SCENE=name draws another battle scene instead of the five-fighter arena.
@@ -59,8 +67,11 @@ using namespace tb;
 
 namespace {
 
-enum Way { kNull = 0, kSoftware = 1, kSoftwareInFull = 2 };
-const char* wayName(int way) { return way == kNull ? "null device" : way == kSoftware ? "software" : "software, drawn in full"; }
+// kSdlPixels: as kSoftware, but every pixel drawn by SDL itself (no SoftwareBlit copies).
+enum Way { kNull = 0, kSoftware = 1, kSoftwareInFull = 2, kSdlPixels = 3 };
+const char* wayName(int way) {
+    return way == kNull ? "null device" : way == kSoftware ? "software" : way == kSdlPixels ? "software, SDL's pixels" : "software, drawn in full";
+}
 
 std::unique_ptr<Runtime> game(int way, uint64_t seed = 4) {
     const bool pixels = way != kNull;
@@ -72,8 +83,10 @@ std::unique_ptr<Runtime> game(int way, uint64_t seed = 4) {
     o.seed = seed;
     o.video = pixels ? RuntimeOptions::Video::Offscreen : RuntimeOptions::Video::Null;
     auto rt = std::make_unique<Runtime>(o);
-    if (way == kSoftwareInFull)
-        if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) device->setReuse(false);
+    if (auto* device = dynamic_cast<SdlRenderDevice*>(&rt->render().device())) {
+        if (way == kSoftwareInFull) device->setReuse(false);
+        if (way == kSdlPixels) device->setOwnPixels(false);
+    }
     return rt;
 }
 
@@ -127,10 +140,10 @@ void BM_MenuScreen(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) rt->frame(1.f / 60);
     timeFrames(state, *rt);
     state.SetLabel(std::string(s.name) + ", " + wayName(way));
-    if (way != kNull) keepPicture(*rt, std::string("menu-") + s.name + (way == kSoftware ? "" : "-in-full"));
+    if (way != kNull) keepPicture(*rt, std::string("menu-") + s.name + (way == kSoftware ? "" : way == kSdlPixels ? "-sdl" : "-in-full"));
 }
 BENCHMARK(BM_MenuScreen)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {kSoftware, kSoftwareInFull, kNull}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {kSoftware, kSdlPixels, kSoftwareInFull, kNull}})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 
@@ -186,7 +199,7 @@ void BM_MenuFirstVisit(benchmark::State& state) {
     std::vector<double> first, after;
     for (auto _ : state) {
         (first.empty() ? first : after).push_back(frameMs(*open.rt));
-        if (after.empty()) keepPicture(*open.rt, std::string("first-") + s.name + (way == kSoftware ? "" : "-in-full"));
+        if (after.empty()) keepPicture(*open.rt, std::string("first-") + s.name + (way == kSoftware ? "" : way == kSdlPixels ? "-sdl" : "-in-full"));
     }
     state.counters["first_ms"] = first.empty() ? 0 : first[0];
     report(state, after, "after_");
@@ -244,9 +257,9 @@ void BM_BattleFrame(benchmark::State& state) {
     for (int i = 0; i < 480; ++i) rt->frame(1.f / 60);
     timeFrames(state, *rt);
     state.SetLabel(wayName(way));
-    if (way == kSoftware) keepPicture(*rt, "battle");
+    if (way == kSoftware || way == kSdlPixels) keepPicture(*rt, way == kSoftware ? "battle" : "battle-sdl");
 }
-BENCHMARK(BM_BattleFrame)->Arg(kSoftware)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Arg(kSoftware)->Arg(kSdlPixels)->Arg(kSoftwareInFull)->Arg(kNull)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // A story battle played to its end by the bot logic in the player's place (level 3, seed 3), and
 // then the screen that ends it: the victory screen (its title over turning rays, then the reward
@@ -289,10 +302,10 @@ void BM_ResultScreen(benchmark::State& state) {
     state.counters["over_8ms_frames"] = static_cast<double>(std::count_if(all.begin(), all.end(), [](double ms) { return ms > 8; }));
     state.counters["fight_frames"] = frames;
     state.SetLabel(std::string(victory ? "victory, " : "defeat, ") + wayName(way));
-    if (way != kNull) keepPicture(*rt, std::string(victory ? "victory" : "defeat") + (way == kSoftware ? "" : "-in-full"));
+    if (way != kNull) keepPicture(*rt, std::string(victory ? "victory" : "defeat") + (way == kSoftware ? "" : way == kSdlPixels ? "-sdl" : "-in-full"));
 }
 BENCHMARK(BM_ResultScreen)
-    ->ArgsProduct({{0, 1}, {kSoftware, kSoftwareInFull}})
+    ->ArgsProduct({{0, 1}, {kSoftware, kSdlPixels, kSoftwareInFull}})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 

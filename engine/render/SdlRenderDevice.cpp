@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderDevice.h"
 
+#include "engine/render/SoftwareBlit.h"
 #include "engine/render/SoftwareQuads.h"
 #include "engine/render/SoftwareTriangles.h"
 
@@ -57,7 +58,12 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Window* window, SDL
         maxTextureHeight_ = info.max_texture_height;
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName(renderer_) == "software";
     }
-    if (window_) {
+    if (window_ && surface_) {
+        // A software window: frames drawn into our own surface, shown through the window's.
+        backendName_ = "window/" + rendererName(renderer_);
+        width_ = surface_->w;
+        height_ = surface_->h;
+    } else if (window_) {
         backendName_ = "window/" + rendererName(renderer_);
         useFrameTexture_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
         if (!useFrameTexture_)
@@ -96,20 +102,72 @@ TextureId SdlRenderDevice::createTexture(const Image& image) {
                      maxTextureWidth_, maxTextureHeight_);
         return 0;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             image.width, image.height);
+    SDL_Texture* texture = makeSdlTexture(image.rgba.data(), PixelSize{image.width, image.height});
     if (!texture) {
         spdlog::warn("render: cannot create a {}x{} texture: {}", image.width, image.height, SDL_GetError());
         return 0;
     }
-    SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     bool opaque = true;
     for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
     const TextureId id = nextId_++;
-    textures_[id] = Texture{texture, PixelSize{image.width, image.height}, opaque};
+    textures_[id] = Texture{texture, PixelSize{image.width, image.height}, opaque, {}};
+    if (software_ && surface_) textures_[id].rgba = image.rgba;
     return id;
+}
+
+SDL_Texture* SdlRenderDevice::makeSdlTexture(const uint8_t* rgba, PixelSize size) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size.width, size.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, rgba, size.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+// A software window's surface follows the window's size: a new surface means a new renderer, so
+// every picture kept is dropped and every texture made again from its pixels.
+void SdlRenderDevice::followWindowSize() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    if (!shown || (shown->w == surface_->w && shown->h == surface_->h)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, surface_->format->format);
+    if (!surface) {
+        spdlog::warn("render: cannot make a {}x{} surface: {}", shown->w, shown->h, SDL_GetError());
+        return;
+    }
+    dropPictures();
+    for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) spdlog::error("render: cannot make a software renderer: {}", SDL_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (auto& [id, tex] : textures_) tex.texture = makeSdlTexture(tex.rgba.data(), tex.size);
+    width_ = surface_->w;
+    height_ = surface_->h;
+    kept_ = false;
+}
+
+void SdlRenderDevice::dropPictures() {
+    for (Stretched& st : stretched_) SDL_DestroyTexture(st.picture);
+    stretched_.clear();
+    stretchedBytes_ = 0;
+    for (Shown& sh : shown_) SDL_DestroyTexture(sh.pixels);
+    shown_.clear();
+    snapshotSlot_ = -1;
+    if (readyPicture_) SDL_DestroyTexture(readyPicture_);
+    readyPicture_ = nullptr;
+    for (Ahead* a : {&layers_, &view_}) {
+        if (a->pixels) SDL_DestroyTexture(a->pixels);
+        *a = Ahead{};
+    }
+    if (cache_.pixels) SDL_DestroyTexture(cache_.pixels);
+    cache_ = LayerCache{};
+    for (LayerCache& c : spareCaches_) SDL_DestroyTexture(c.pixels);
+    spareCaches_.clear();
 }
 
 void SdlRenderDevice::destroyTexture(TextureId id) {
@@ -130,6 +188,10 @@ PixelSize SdlRenderDevice::textureSize(TextureId id) const {
 }
 
 void SdlRenderDevice::refreshWindowTarget() {
+    if (surface_) {
+        followWindowSize();
+        return;
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     // Queried every frame: the drawable size follows window resizes and rotations on phones.
     int w = 0, h = 0;
@@ -197,11 +259,13 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
         return;
     }
     SDL_Texture* sdlTexture = nullptr;
+    const Texture* texture = nullptr;
     bool opaque = true;
     PixelSize textureSize;
     if (c.texture != 0) {
         auto it = textures_.find(c.texture);
         if (it == textures_.end()) return;   // destroyed since it was drawn
+        texture = &it->second;
         sdlTexture = it->second.texture;
         opaque = it->second.opaque;
         textureSize = it->second.size;
@@ -224,6 +288,7 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
         colors_[i] = SDL_Color{toByte(col.r), toByte(col.g), toByte(col.b), toByte(col.a)};
         opaque = opaque && colors_[i].a == 255;
     }
+    if (drawOwn(texture, !opaque, vertices, vertexCount, indices, indexCount)) return;
     // Blending a source of alpha 255 leaves exactly the source: skipping it changes no pixel.
     if (opaque) {
         if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
@@ -240,6 +305,80 @@ void SdlRenderDevice::execute(const FrameCommands& frame, const FrameCommands::C
         if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
         else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
+}
+
+// A list drawn by SoftwareBlit into the device's own surface, with the bytes SDL would
+// give it; false (nothing drawn) when some part of it is not of a kind SoftwareBlit knows.
+bool SdlRenderDevice::drawOwn(const Texture* texture, bool blend, const Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) {
+    if (!ownPixels_ || !software_ || !surface_ || !indices || (texture && texture->rgba.empty())) return false;
+    if (SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    const Uint32 format = surface_->format->format;
+    if (format != SDL_PIXELFORMAT_RGBA32 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // Lists SDL refuses stay SDL's.
+    if (vertexCount < 3 || indexCount % 3 != 0) return false;
+    for (int i = 0; i < vertexCount; ++i) {
+        const float u = vertices[i].u, v = vertices[i].v;
+        if (texture && !(u >= 0.f && v >= 0.f && u <= 1.f && v <= 1.f)) return false;
+        // Positions past the int range: SDL's conversions are undefined there.
+        if (!(std::abs(vertices[i].x) < 1e8f && std::abs(vertices[i].y) < 1e8f)) return false;
+    }
+    scanColors_.resize(static_cast<size_t>(vertexCount));
+    static_assert(sizeof(SDL_Color) == sizeof(uint32_t));
+    std::memcpy(scanColors_.data(), colors_.data(), scanColors_.size() * sizeof(uint32_t));
+    const PixelSize size = texture ? texture->size : PixelSize{};
+    const SoftwareQuadScan scan = scanSoftwareQuads(vertices, scanColors_.data(), vertexCount, indices, indexCount, size);
+    if (!scan.known || scan.fills || scan.order.empty()) return false;
+    for (const SoftwareQuad& q : scan.copies) {
+        const uint32_t t = scanColors_[static_cast<size_t>(q.a)];
+        // Untinted blended copies go through another SDL blitter, with other arithmetic.
+        if (q.flipped || q.scaled() || (blend && t == 0xffffffffu)) return false;
+    }
+    for (const std::array<int, 3>& k : scan.triangleList)
+        if (scanColors_[k[0]] != scanColors_[k[1]] || scanColors_[k[0]] != scanColors_[k[2]]) return false;
+
+    SDL_RenderFlush(renderer_);
+    PixelRect clip{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect r{};
+        SDL_RenderGetClipRect(renderer_, &r);
+        const int x0 = std::max(clip.x, r.x), y0 = std::max(clip.y, r.y);
+        const int x1 = std::min(clip.x + clip.w, r.x + r.w), y1 = std::min(clip.y + clip.h, r.y + r.h);
+        if (x1 <= x0 || y1 <= y0) return true;   // clipped away
+        clip = PixelRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    const bool locked = SDL_MUSTLOCK(surface_);
+    if (locked && SDL_LockSurface(surface_) != 0) return false;
+    const BlitPixels target{static_cast<uint8_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h,
+                            format == SDL_PIXELFORMAT_ARGB8888};
+    const int pitch = size.width * 4;
+    for (int item : scan.order) {
+        if (item >= 0) {
+            const SoftwareQuad& q = scan.copies[static_cast<size_t>(item)];
+            const SDL_Color& t = colors_[static_cast<size_t>(q.a)];
+            const uint8_t tint[4] = {t.r, t.g, t.b, t.a};
+            blitTintedBlend(texture->rgba.data(), pitch, planBlit(size, q.texels, q.pixels.x, q.pixels.y, clip),
+                            tint, target);
+        } else {
+            const std::array<int, 3>& k = scan.triangleList[static_cast<size_t>(-1 - item)];
+            const SDL_Color& t = colors_[static_cast<size_t>(k[0])];
+            const uint8_t tint[4] = {t.r, t.g, t.b, t.a};
+            TexturedTriangle tri;
+            for (int i = 0; i < 3; ++i) {
+                const Vertex& v = vertices[k[i]];
+                tri.x[i] = static_cast<int>(v.x);
+                tri.y[i] = static_cast<int>(v.y);
+                if (!texture) continue;
+                tri.u[i] = static_cast<int>(v.u * static_cast<float>(size.width));
+                tri.v[i] = static_cast<int>(v.v * static_cast<float>(size.height));
+            }
+            if (texture) blitTriangle(texture->rgba.data(), pitch, size, tri, tint, blend, clip, target);
+            else fillTriangle(tri.x, tri.y, tint, blend, clip, target);
+        }
+        ++ownCopiesNow_;
+    }
+    if (locked) SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void SdlRenderDevice::replay(size_t from, size_t to) {
@@ -295,6 +434,7 @@ void SdlRenderDevice::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     ++frameNumber_;
+    ownCopiesNow_ = 0;
     // The part shared with the last frame, cached once it held for two frames running.
     const size_t n = frameCommands_.size();
     const size_t shared = FrameCommands::commonPrefix(frameCommands_, lastCommands_);
@@ -388,9 +528,22 @@ void SdlRenderDevice::endFrame() {
         }
     }   // after the frame: it must not wait for this
 
+    ownCopies_ = ownCopiesNow_;
     if (!window_) {
         SDL_RenderFlush(renderer_);
         frameFinished_ = true;
+        return;
+    }
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        frameFinished_ = true;
+        SDL_Surface* shown = SDL_GetWindowSurface(window_);
+        if (shown && shown->w == surface_->w && shown->h == surface_->h) {
+            // Copied as it is: a surface with alpha would otherwise be blended over the window's.
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(surface_, nullptr, shown, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
         return;
     }
     if (useFrameTexture_ && frame_) {
@@ -476,7 +629,7 @@ int SdlRenderDevice::keepShown(int keep, int into) {
     return static_cast<int>(slot);
 }
 
-bool SdlRenderDevice::outputKept() const { return window_ ? useFrameTexture_ && frame_ != nullptr : surface_ != nullptr; }
+bool SdlRenderDevice::outputKept() const { return surface_ ? true : useFrameTexture_ && frame_ != nullptr; }
 
 // How a command may be cut by a region's clip and still draw exactly its own pixels there.
 SdlRenderDevice::Cut SdlRenderDevice::cutOf(size_t i) {
@@ -879,13 +1032,14 @@ void SdlRenderDevice::dropAhead(Ahead& a) {
 
 bool SdlRenderDevice::readPixels(Image& out) {
     if (inFrame_ || !frameFinished_ || width_ <= 0 || height_ <= 0) return false;
-    if (window_) SDL_SetRenderTarget(renderer_, frame_);
+    const bool frameTexture = window_ && !surface_;
+    if (frameTexture) SDL_SetRenderTarget(renderer_, frame_);
     out.width = width_;
     out.height = height_;
     out.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
     const bool ok =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width_ * 4) == 0;
-    if (window_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (frameTexture) SDL_SetRenderTarget(renderer_, nullptr);
     if (!ok) spdlog::warn("render: reading pixels failed: {}", SDL_GetError());
     return ok;
 }
@@ -904,6 +1058,20 @@ std::unique_ptr<RenderDevice> makeWindowRenderDevice(SDL_Window* window, bool vs
         // where the window system's own framebuffer costs under one. An environment setting of
         // SDL_FRAMEBUFFER_ACCELERATION still wins over this.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Frames are drawn into a surface of our own, so that the device can draw into its pixels
+        // itself (SoftwareBlit), and shown through the window's framebuffer surface. The frame cap
+        // paces it, as SDL's own software vsync would.
+        if (SDL_Surface* shown = SDL_GetWindowSurface(window)) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Renderer* own = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+            if (own) {
+                auto device = std::make_unique<SdlRenderDevice>(own, window, surface);
+                spdlog::info("render: {} {}x{} (own surface)", device->backendName(), device->width(), device->height());
+                return device;
+            }
+            if (surface) SDL_FreeSurface(surface);
+            spdlog::warn("render: no surface of our own for the window ({}); SDL draws it", SDL_GetError());
+        }
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
     }
     if (!renderer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
 
     // On by default; off, every frame is drawn in full, from nothing (for comparing the two).
     void setReuse(bool on) { layerCacheOn_ = reuseOn_ = on; }
+    // On by default; off, every pixel is drawn by SDL (for comparing the two). Lists that SDL
+    // would draw as one-coloured triangles (textured or not) and unscaled copies of the kinds
+    // SoftwareBlit knows are otherwise drawn by it, into the device's own surface.
+    void setOwnPixels(bool on) { ownPixels_ = on; }
+    // How many copies and triangles the last frame drew that way.
+    long long ownCopies() const { return ownCopies_; }
     // How many of the last frame's commands came from the cached texture.
     size_t cachedCommands() const { return usedCached_; }
     // How many pixels the last frame drew again (the whole output when it was drawn in full).
@@ -73,9 +80,15 @@ private:
         SDL_Texture* texture = nullptr;
         PixelSize size;
         bool opaque = false;   // every pixel's alpha is 255
+        std::vector<uint8_t> rgba;   // its pixels, for drawing it without SDL (devices with a surface of their own)
     };
+    bool drawOwn(const Texture* texture, bool blend, const Vertex* vertices, int vertexCount, const int* indices,
+                 int indexCount);
 
     void refreshWindowTarget();
+    SDL_Texture* makeSdlTexture(const uint8_t* rgba, PixelSize size);
+    void followWindowSize();
+    void dropPictures();   // every kept picture, cache and picture being drawn
     SDL_Texture* target() const;   // where the frame is drawn: the frame texture or the surface (null)
     void execute(const FrameCommands::Command& c) { execute(frameCommands_, c); }
     void execute(const FrameCommands& frame, const FrameCommands::Command& c);
@@ -143,6 +156,9 @@ private:
     std::string backendName_;
     std::unordered_map<TextureId, Texture> textures_;
     TextureId nextId_ = 1;
+    bool ownPixels_ = true;
+    long long ownCopies_ = 0, ownCopiesNow_ = 0;
+    std::vector<uint32_t> scanColors_;   // scratch: colors_ as SoftwareQuads takes them
     std::vector<SDL_Color> colors_;  // scratch: Vertex colours converted to bytes for SDL
     std::vector<Vertex> splitVertices_;   // scratch: a mesh split for the software renderer
     std::vector<int> splitIndices_;

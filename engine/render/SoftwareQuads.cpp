@@ -48,18 +48,26 @@ SoftwareQuadScan scanSoftwareQuads(const Vertex* vertices, const uint32_t* color
         if (quad && !(colors[A] == colors[B] && colors[A] == colors[C] && colors[A] == colors[C2])) quad = false;
         if (!quad) {
             scan.triangles = true;   // the previous triangle goes out as a triangle
+            scan.order.push_back(-1 - static_cast<int>(scan.triangleList.size()));
+            scan.triangleList.push_back({prev[0], prev[1], prev[2]});
             std::copy(k, k + 3, prev);
             continue;
         }
         prev[0] = -1;
-        if (!textured) continue;   // a filled rectangle
+        if (!textured) {   // a filled rectangle
+            scan.fills = true;
+            continue;
+        }
         const Vertex &a = vertices[A], &b = vertices[B];
         PixelRect s;
         s.x = static_cast<int>(a.u * static_cast<float>(texture.width));
         s.y = static_cast<int>(a.v * static_cast<float>(texture.height));
         s.w = static_cast<int>(b.u * static_cast<float>(texture.width) - static_cast<float>(s.x));
         s.h = static_cast<int>(b.v * static_cast<float>(texture.height) - static_cast<float>(s.y));
-        if (s.w == 0 || s.h == 0) continue;   // SDL fills it as a rectangle of the vertex colour
+        if (s.w == 0 || s.h == 0) {   // SDL fills it as a rectangle of the vertex colour
+            scan.fills = true;
+            continue;
+        }
         SoftwareQuad q;
         q.a = A;
         q.b = B;
@@ -74,9 +82,14 @@ SoftwareQuadScan scanSoftwareQuads(const Vertex* vertices, const uint32_t* color
             if (s.w <= 0 || s.h <= 0) continue;   // nothing drawn
         }
         q.texels = s;
+        scan.order.push_back(static_cast<int>(scan.copies.size()));
         scan.copies.push_back(q);
     }
-    if (prev[0] != -1) scan.triangles = true;
+    if (prev[0] != -1) {
+        scan.triangles = true;
+        scan.order.push_back(-1 - static_cast<int>(scan.triangleList.size()));
+        scan.triangleList.push_back({prev[0], prev[1], prev[2]});
+    }
     return scan;
 }
 

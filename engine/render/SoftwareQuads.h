@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,12 @@ struct SoftwareQuad {
 struct SoftwareQuadScan {
     std::vector<SoftwareQuad> copies;  // textured rectangles that become copies
     bool triangles = false;            // some of the list is filled as triangles
+    bool fills = false;                // some rectangle is filled with its colour
     bool known = true;                 // false for lists without indices: SDL guesses those
+    // Everything drawn, in SDL's order: i >= 0 is copies[i], i < 0 is triangleList[-1 - i] (vertex
+    // indices). Rectangles filled with their colour are not in it.
+    std::vector<int> order;
+    std::vector<std::array<int, 3>> triangleList;
 };
 
 // colors are the vertex colours as the bytes handed to SDL (r, g, b, a). texture {0, 0}: none.
