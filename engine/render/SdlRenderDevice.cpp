@@ -526,7 +526,7 @@ void SdlRenderDevice::endFrame() {
         snapshotSlot_ = keepShown(-1, snapshotSlot_);
         snapshotFrame_ = frameNumber_;
     }
-    // Not after a frame drawn in full (a jump to another screen): it took long enough.
+    // Views not after a frame drawn in full (a jump to another screen): it took long enough.
     if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_, partial);
 
     ownCopies_ = ownCopiesNow_;
@@ -899,9 +899,10 @@ int SdlRenderDevice::viewsAhead() const {
 // time; the steps together draw exactly what drawing its commands at once would.
 void SdlRenderDevice::drawAhead(uint64_t frameStart, bool least) {
     const auto budget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6);
-    // Both go on a little even after a long frame (but one drawn in full): without the layers every
-    // frame of this view is long, and a view that is never drawn ahead is a long first frame later.
-    const auto leastNs = least ? std::min(budget, kLeastAheadNs) : 0;
+    // Both go on a little even after a long frame (views not after one drawn in full): without the
+    // layers every frame of this view is long, and a view that is never drawn ahead is a long first
+    // frame later.
+    const auto leastNs = std::min(budget, kLeastAheadNs);
     const uint64_t aheadStart = nowNs();
     bool stepped = false;
     for (Ahead* job : {&layers_, &view_}) {   // the layers first: every frame of this view gains
@@ -915,7 +916,7 @@ void SdlRenderDevice::drawAhead(uint64_t frameStart, bool least) {
         bool more = true;
         auto timeLeft = [&] {
             const uint64_t now = nowNs();
-            return now - frameStart < budget || now - aheadStart < leastNs;
+            return now - frameStart < budget || ((least || job == &layers_) && now - aheadStart < leastNs);
         };
         while (more && (budget == 0 ? !stepped : timeLeft())) {
             more = drawAheadStep(a);
