@@ -504,13 +504,16 @@ void SdlRenderDevice::endFrame() {
     lastShared_ = shared;
     std::swap(frameCommands_, lastCommands_);
     if (frameNumber_ > kStretchedKeptFrames) dropStretched(0, frameNumber_ - kStretchedKeptFrames);
+    // Views not after a frame drawn in full (a jump to another screen): it took long enough.
+    if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_, partial);
     // A picture of the screen in view, kept now while there is time, so that leaving it later
     // need not read it back then; and a place for the next such picture, its memory touched once.
-    // Before drawing ahead, which would otherwise take all the time there is: without them the
-    // frame that leaves the screen reads it back into new memory (0.5-3 ms).
+    // They may take the frame a little past the time for drawing ahead, which would otherwise
+    // leave them none while it goes on: the frame leaving the screen then read it back into new
+    // memory (0.5-3 ms).
     constexpr uint64_t kSnapshotEveryFrames = 30;
     constexpr uint64_t kSnapshotCostNs = 1'500'000;
-    const auto keepingBudget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1.5e6);
+    const auto keepingBudget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1.75e6);
     const auto timeToKeep = [&] { return nowNs() - frameStart_ + kSnapshotCostNs < keepingBudget; };
     const size_t shownFrames = static_cast<size_t>(std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.view < 0; }));
     if (partial && kept_ && !readyPicture_ && shownFrames < kShownPictures && timeToKeep()) {
@@ -526,8 +529,6 @@ void SdlRenderDevice::endFrame() {
         snapshotSlot_ = keepShown(-1, snapshotSlot_);
         snapshotFrame_ = frameNumber_;
     }
-    // Views not after a frame drawn in full (a jump to another screen): it took long enough.
-    if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_, partial);
 
     ownCopies_ = ownCopiesNow_;
     if (!window_) {
