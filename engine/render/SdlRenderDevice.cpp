@@ -504,7 +504,8 @@ void SdlRenderDevice::endFrame() {
     lastShared_ = shared;
     std::swap(frameCommands_, lastCommands_);
     if (frameNumber_ > kStretchedKeptFrames) dropStretched(0, frameNumber_ - kStretchedKeptFrames);
-    // Views not after a frame drawn in full (a jump to another screen): it took long enough.
+    // After a frame drawn in full (a jump to another screen) views only while the budget lasts,
+    // without the usual minimum: that frame took long enough.
     if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_, partial);
     // A picture of the screen in view, kept now while there is time, so that leaving it later
     // need not read it back then; and a place for the next such picture, its memory touched once.
@@ -900,9 +901,9 @@ int SdlRenderDevice::viewsAhead() const {
 // time; the steps together draw exactly what drawing its commands at once would.
 void SdlRenderDevice::drawAhead(uint64_t frameStart, bool least) {
     const auto budget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6);
-    // Both go on a little even after a long frame (views not after one drawn in full): without the
-    // layers every frame of this view is long, and a view that is never drawn ahead is a long first
-    // frame later.
+    // Both go on a little even after a long frame (views only when `least`): without the layers
+    // every frame of this view is long, and a view that is never drawn ahead is a long first frame
+    // later.
     const auto leastNs = std::min(budget, kLeastAheadNs);
     const uint64_t aheadStart = nowNs();
     bool stepped = false;
