@@ -32,6 +32,9 @@
 // day's reward 4.1 against 7.6; each menu screen drawn in full 3.4-8.2 ms (SDL's, in main's binary
 // the same hour: 26-71); first frames 30 frames after launch 4.2-11.3 against 8.3-47. The pictures
 // of both ways and of main's binary: 0 pixels differ.
+// First frames 30 frames after launch (BM_MenuScreen first_ms) once the frame leaving a screen no
+// longer reads it back into new memory nor draws ahead after it: 4.1-9.8 ms against 4.1-13.0 for
+// the binary before, in the same runs; what is left is drawing the new screen in full (3.8-8.2 ms).
 //
 // TB_SCREEN_SHOTS=dir also saves each screen's last frame there (drawn both ways), to look at and compare;
 // TB_LANG=Russian draws the menu in that language;

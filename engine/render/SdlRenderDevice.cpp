@@ -504,20 +504,20 @@ void SdlRenderDevice::endFrame() {
     lastShared_ = shared;
     std::swap(frameCommands_, lastCommands_);
     if (frameNumber_ > kStretchedKeptFrames) dropStretched(0, frameNumber_ - kStretchedKeptFrames);
-    if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_);
+    // After a frame drawn in full (a jump to another screen) views only while the budget lasts,
+    // without the usual minimum: that frame took long enough.
+    if (reuseOn_ && (layers_.drawing || view_.drawing)) drawAhead(frameStart_, partial);
     // A picture of the screen in view, kept now while there is time, so that leaving it later
-    // need not read it back then.
+    // need not read it back then; and a place for the next such picture, its memory touched once.
+    // They may take the frame a little past the time for drawing ahead, which would otherwise
+    // leave them none while it goes on: the frame leaving the screen then read it back into new
+    // memory (0.5-3 ms).
     constexpr uint64_t kSnapshotEveryFrames = 30;
     constexpr uint64_t kSnapshotCostNs = 1'500'000;
-    if (partial && kept_ && frameNumber_ - snapshotFrame_ >= kSnapshotEveryFrames &&
-        nowNs() - frameStart_ + kSnapshotCostNs < static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6)) {
-        snapshotSlot_ = keepShown(-1, snapshotSlot_);
-        snapshotFrame_ = frameNumber_;
-    }
-    // And a place for the next such picture, its memory touched once, while there is time.
+    const auto keepingBudget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1.75e6);
+    const auto timeToKeep = [&] { return nowNs() - frameStart_ + kSnapshotCostNs < keepingBudget; };
     const size_t shownFrames = static_cast<size_t>(std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.view < 0; }));
-    if (partial && kept_ && !readyPicture_ && shownFrames < kShownPictures &&
-        nowNs() - frameStart_ + kSnapshotCostNs < static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6)) {
+    if (partial && kept_ && !readyPicture_ && shownFrames < kShownPictures && timeToKeep()) {
         const Uint32 format = surface_ ? surface_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
         readyPicture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width_, height_);
         void* pixels = nullptr;
@@ -526,7 +526,10 @@ void SdlRenderDevice::endFrame() {
             std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(height_));
             SDL_UnlockTexture(readyPicture_);
         }
-    }   // after the frame: it must not wait for this
+    } else if (partial && kept_ && frameNumber_ - snapshotFrame_ >= kSnapshotEveryFrames && timeToKeep()) {
+        snapshotSlot_ = keepShown(-1, snapshotSlot_);
+        snapshotFrame_ = frameNumber_;
+    }
 
     ownCopies_ = ownCopiesNow_;
     if (!window_) {
@@ -896,11 +899,12 @@ int SdlRenderDevice::viewsAhead() const {
 
 // Draws the view ahead on, step by step, while this frame (which began at frameStart) leaves
 // time; the steps together draw exactly what drawing its commands at once would.
-void SdlRenderDevice::drawAhead(uint64_t frameStart) {
+void SdlRenderDevice::drawAhead(uint64_t frameStart, bool least) {
     const auto budget = static_cast<uint64_t>(std::max(0.0, aheadBudgetMs_) * 1e6);
-    // Both go on a little even after a long frame: without the layers every frame of this view
-    // is long, and a view that is never drawn ahead is a long first frame later.
-    const auto least = std::min(budget, kLeastAheadNs);
+    // Both go on a little even after a long frame (views only when `least`): without the layers
+    // every frame of this view is long, and a view that is never drawn ahead is a long first frame
+    // later.
+    const auto leastNs = std::min(budget, kLeastAheadNs);
     const uint64_t aheadStart = nowNs();
     bool stepped = false;
     for (Ahead* job : {&layers_, &view_}) {   // the layers first: every frame of this view gains
@@ -914,7 +918,7 @@ void SdlRenderDevice::drawAhead(uint64_t frameStart) {
         bool more = true;
         auto timeLeft = [&] {
             const uint64_t now = nowNs();
-            return now - frameStart < budget || now - aheadStart < least;
+            return now - frameStart < budget || ((least || job == &layers_) && now - aheadStart < leastNs);
         };
         while (more && (budget == 0 ? !stepped : timeLeft())) {
             more = drawAheadStep(a);

@@ -129,7 +129,8 @@ private:
     int keepShown(int keep, int into = -1);
     Cut cutOf(size_t drawnIndex);
     Cut cutOf(const FrameCommands& frame, const FrameCommands::Command& c, const std::optional<PixelRect>& clip) const;
-    void drawAhead(uint64_t frameStart);
+    // least: views go on for a little while at least, even after a long frame (the layers always do).
+    void drawAhead(uint64_t frameStart, bool least);
     bool startAhead(Ahead& a);
     void startLayers(const FrameCommands& frame, size_t count, bool spare);
     static std::vector<TextureId> texturesOf(const FrameCommands& frame, size_t count);
