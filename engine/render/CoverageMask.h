@@ -28,9 +28,16 @@ public:
     int height() const { return height_; }
     float at(int x, int y) const { return coverage_[static_cast<size_t>(y) * width_ + x]; }
 
+    // Every pixel outside [x0, x1) x [y0, y1) is 0 (empty when x0 >= x1 or y0 >= y1).
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const Box& box() const { return box_; }
+
 private:
     int width_, height_;
     std::vector<float> coverage_;
+    Box box_;
 };
 
 }  // namespace tb

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -341,8 +343,9 @@ void composite(std::vector<Premultiplied>& picture, const CoverageMask& mask, co
     }
     const glm::vec2 axis = end - start;
     const float axisLength2 = glm::dot(axis, axis);
-    for (int y = 0; y < mask.height(); ++y) {
-        for (int x = 0; x < mask.width(); ++x) {
+    const CoverageMask::Box& box = mask.box();   // nothing outside it
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
             const float coverage = mask.at(x, y);
             if (coverage <= 0) continue;
             Color c = paint.from;
@@ -410,26 +413,50 @@ ShapeGeometry geometryOf(const ShapeDef& s) {
     return g;
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+// std::lround(clamp(v) * 255) without the library call: for x >= 0, x + 0.5 is exact in double, so
+// truncating it rounds halves away from zero as lround does (the same byte for every float, NaN
+// included: checked over all 2^32).
+uint8_t toByte(float v) {
+    const float x = std::clamp(v, 0.f, 1.f) * 255.f;
+    return x > 0.f ? static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5)) : 0;
+}
 
 // Gives fully transparent pixels the colour of their visible neighbours. Linear filtering blends a
 // texel's colour in even where its alpha is zero, so black there would draw a dark halo around every
 // scaled sprite.
 void bleedIntoTransparent(Image& image, int passes) {
+    const int w = image.width, h = image.height;
     std::vector<uint8_t> source;
+    // shown: the pixel is not blank (all four bytes 0); nearShown: it or a pixel beside it in its row
+    // is shown. A blank pixel with no nearShown above, on or below it has no neighbour to take from.
+    std::vector<uint8_t> shown(static_cast<size_t>(w) * h), nearShown(shown.size());
     for (int pass = 0; pass < passes; ++pass) {
         source = image.rgba;
         auto at = [&](int x, int y) {
-            return source.data() + (static_cast<size_t>(y) * image.width + x) * 4;
+            return source.data() + (static_cast<size_t>(y) * w + x) * 4;
         };
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if (at(x, y)[3] != 0 || (at(x, y)[0] | at(x, y)[1] | at(x, y)[2]) != 0) continue;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            uint32_t p;
+            std::memcpy(&p, source.data() + i * 4, 4);
+            shown[i] = p != 0;
+        }
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* s = shown.data() + static_cast<size_t>(y) * w;
+            uint8_t* n = nearShown.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) n[x] = s[x] | (x > 0 ? s[x - 1] : 0) | (x + 1 < w ? s[x + 1] : 0);
+        }
+        for (int y = 0; y < h; ++y) {
+            const size_t row = static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                if (shown[row + x]) continue;
+                if (!(nearShown[row + x] | (y > 0 ? nearShown[row - w + x] : 0) |
+                      (y + 1 < h ? nearShown[row + w + x] : 0)))
+                    continue;
                 int sum[3] = {0, 0, 0}, count = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                         const uint8_t* n = at(nx, ny);
                         if (n[3] == 0 && (n[0] | n[1] | n[2]) == 0) continue;
                         for (int k = 0; k < 3; ++k) sum[k] += n[k];
