@@ -421,16 +421,17 @@ uint8_t toByte(float v) {
     return x > 0.f ? static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5)) : 0;
 }
 
-// Gives fully transparent pixels the colour of their visible neighbours. Linear filtering blends a
+// Gives fully transparent pixels the colour of their visible neighbours (one pass: each pass reaches
+// a pixel further). Linear filtering blends a
 // texel's colour in even where its alpha is zero, so black there would draw a dark halo around every
 // scaled sprite.
-void bleedIntoTransparent(Image& image, int passes) {
+void bleedIntoTransparent(Image& image) {
     const int w = image.width, h = image.height;
     std::vector<uint8_t> source;
     // shown: the pixel is not blank (all four bytes 0); nearShown: it or a pixel beside it in its row
     // is shown. A blank pixel with no nearShown above, on or below it has no neighbour to take from.
     std::vector<uint8_t> shown(static_cast<size_t>(w) * h), nearShown(shown.size());
-    for (int pass = 0; pass < passes; ++pass) {
+    {
         source = image.rgba;
         auto at = [&](int x, int y) {
             return source.data() + (static_cast<size_t>(y) * w + x) * 4;
@@ -593,34 +594,75 @@ std::optional<SpriteDef> parseSpriteDef(const nlohmann::json& json, std::vector<
     return def;
 }
 
-Image rasterize(const SpriteDef& def) {
-    Image image(def.width, def.height);
-    if (image.empty()) return image;
-    std::vector<Premultiplied> picture(static_cast<size_t>(def.width) * def.height);
-    CoverageMask fillMask(def.width, def.height), outlineMask(def.width, def.height);
+// The painting of one sprite as SpritePainter takes it, a step at a time.
+struct SpritePainter::State {
+    SpriteDef def;
+    Image image;
+    std::vector<Premultiplied> picture;
+    CoverageMask fillMask, outlineMask;
+    size_t shape = 0;
+    bool outlinePending = false;   // the current shape's fill is painted, its outline not yet
+    ShapeGeometry geometry;
+    Bounds bounds;
+    int bleedPasses = 0;
+    bool converted = false;
 
-    for (const ShapeDef& shape : def.shapes) {
-        const ShapeGeometry g = geometryOf(shape);
-        if (g.fill.empty()) continue;
-        const Bounds bounds = boundsOf(g.fill);
-        fillMask.fill(g.fill, g.rule);
-        if (shape.fill) composite(picture, fillMask, *shape.fill, bounds);
-        if (shape.outline && shape.outlineWidth > 0) {
-            // A stroke twice as wide, centred on the edge and clipped by the fill, is exactly the
-            // band just inside the edge: outlines stay crisp and never spill outside the shape.
-            Path stroke;
-            for (const auto& c : g.edges)
-                stroke.addStroke(c, true, shape.outlineWidth * 2, LineJoin::Miter, LineCap::Butt);
-            outlineMask.fill(stroke, FillRule::NonZero);
-            outlineMask.multiply(fillMask);
-            composite(picture, outlineMask, *shape.outline, bounds);
-        }
+    explicit State(const SpriteDef& d)
+        : def(d),
+          image(d.width, d.height),
+          picture(image.empty() ? 0 : static_cast<size_t>(d.width) * d.height),
+          fillMask(image.empty() ? 0 : d.width, image.empty() ? 0 : d.height),
+          outlineMask(image.empty() ? 0 : d.width, image.empty() ? 0 : d.height) {}
+};
+
+SpritePainter::SpritePainter(const SpriteDef& def) : state_(std::make_unique<State>(def)) {}
+SpritePainter::~SpritePainter() = default;
+SpritePainter::SpritePainter(SpritePainter&&) noexcept = default;
+SpritePainter& SpritePainter::operator=(SpritePainter&&) noexcept = default;
+
+bool SpritePainter::done() const {
+    const State& s = *state_;
+    return s.image.empty() || s.bleedPasses == kBleedPasses;
+}
+
+void SpritePainter::step() {
+    if (done()) return;
+    State& s = *state_;
+    if (s.outlinePending) {
+        // A stroke twice as wide, centred on the edge and clipped by the fill, is exactly the
+        // band just inside the edge: outlines stay crisp and never spill outside the shape.
+        const ShapeDef& shape = s.def.shapes[s.shape];
+        Path stroke;
+        for (const auto& c : s.geometry.edges)
+            stroke.addStroke(c, true, shape.outlineWidth * 2, LineJoin::Miter, LineCap::Butt);
+        s.outlineMask.fill(stroke, FillRule::NonZero);
+        s.outlineMask.multiply(s.fillMask);
+        composite(s.picture, s.outlineMask, *shape.outline, s.bounds);
+        s.outlinePending = false;
+        ++s.shape;
+        return;
     }
-
-    for (int y = 0; y < def.height; ++y) {
-        for (int x = 0; x < def.width; ++x) {
-            const Premultiplied& p = picture[static_cast<size_t>(y) * def.width + x];
-            uint8_t* out = image.pixel(x, y);
+    if (s.shape < s.def.shapes.size()) {
+        const ShapeDef& shape = s.def.shapes[s.shape];
+        s.geometry = geometryOf(shape);
+        if (s.geometry.fill.empty()) {
+            ++s.shape;
+            return;
+        }
+        s.bounds = boundsOf(s.geometry.fill);
+        s.fillMask.fill(s.geometry.fill, s.geometry.rule);
+        if (shape.fill) composite(s.picture, s.fillMask, *shape.fill, s.bounds);
+        if (shape.outline && shape.outlineWidth > 0) s.outlinePending = true;
+        else ++s.shape;
+        return;
+    }
+    if (!s.converted) {
+        const Premultiplied* picture = s.picture.data();
+        uint8_t* pixels = s.image.rgba.data();
+        const size_t count = s.picture.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Premultiplied p = picture[i];
+            uint8_t* out = pixels + i * 4;
             if (p.a <= 0) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;
@@ -630,9 +672,19 @@ Image rasterize(const SpriteDef& def) {
             out[2] = toByte(p.b / p.a);
             out[3] = toByte(p.a);
         }
+        s.converted = true;
+        s.picture = {};
+        return;
     }
-    bleedIntoTransparent(image, 2);
-    return image;
+    bleedIntoTransparent(s.image);
+    ++s.bleedPasses;
 }
+
+Image SpritePainter::take() {
+    while (!done()) step();
+    return std::move(state_->image);
+}
+
+Image rasterize(const SpriteDef& def) { return SpritePainter(def).take(); }
 
 }  // namespace tb

@@ -85,7 +85,15 @@ Runtime::~Runtime() {
 void Runtime::frame(float dt) {
     using Ms = std::chrono::duration<double, std::milli>;
     const double startMs = Ms(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const uint64_t drawn = render_->framesDrawn();
     world_->RunFrame(dt);
+    // Sprites noted for later are painted a step at a time while the frame is short (a step of
+    // the largest takes ~2 ms), only in frames that were drawn.
+    constexpr double kPaintAheadUntilMs = 3;
+    if (render_->framesDrawn() != drawn)
+        render_->sprites().paintAhead([&] {
+            return Ms(std::chrono::steady_clock::now().time_since_epoch()).count() - startMs < kPaintAheadUntilMs;
+        });
     audio_->update(dt);
     FrameTimeOverlay& overlay = render_->frameTimeOverlay();
     // The press is this frame's; the overlay shows from the next one.
