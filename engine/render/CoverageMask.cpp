@@ -47,6 +47,17 @@ CoverageMask::CoverageMask(int width, int height)
       height_(std::max(height, 0)),
       coverage_(static_cast<size_t>(width_) * height_, 0.f) {}
 
+CoverageMask::CoverageMask(int width, int height, std::vector<float> storage)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), coverage_(std::move(storage)) {
+    coverage_.assign(static_cast<size_t>(width_) * height_, 0.f);
+}
+
+std::vector<float> CoverageMask::release() {
+    width_ = height_ = 0;
+    box_ = Box{};
+    return std::move(coverage_);
+}
+
 void CoverageMask::fill(const Path& path, FillRule rule) {
     // Only the last fill's box can hold anything.
     for (int y = box_.y0; y < box_.y1; ++y) {

@@ -18,6 +18,10 @@ public:
     static constexpr int kSubRows = 8;
 
     CoverageMask(int width, int height);
+    // The same, its pixels in `storage` (whatever it held; its memory is used again).
+    CoverageMask(int width, int height, std::vector<float> storage);
+    // The memory of the pixels, for another mask; this one is left empty (0 by 0).
+    std::vector<float> release();
 
     // Replaces the mask with the coverage of path under rule.
     void fill(const Path& path, FillRule rule);
