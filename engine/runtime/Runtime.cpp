@@ -103,6 +103,12 @@ void Runtime::frame(float dt) {
     lastFrameStartMs_ = startMs;
 }
 
+void Runtime::spareTime(double ms) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto start = std::chrono::steady_clock::now();
+    render_->sprites().paintAhead([&] { return Ms(std::chrono::steady_clock::now() - start).count() < ms; });
+}
+
 bool Runtime::screenshot(const std::string& path, std::string& error) {
     // A separate offscreen device, so a headless run needs no window and keeps its null device.
     auto device = makeOffscreenRenderDevice(device_->width(), device_->height());
