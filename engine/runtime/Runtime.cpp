@@ -88,7 +88,7 @@ void Runtime::frame(float dt) {
     const uint64_t drawn = render_->framesDrawn();
     world_->RunFrame(dt);
     // Sprites noted for later are painted a step at a time while the frame is short (a step of
-    // the largest takes ~2 ms), only in frames that were drawn.
+    // the largest takes up to ~3 ms), only in frames that were drawn.
     constexpr double kPaintAheadUntilMs = 3;
     if (render_->framesDrawn() != drawn)
         render_->sprites().paintAhead([&] {
