@@ -31,6 +31,9 @@ void BM_RasterizeSprite(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_RasterizeSprite, crate_64, "engine/crate")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RasterizeSprite, button_256x96, "ui/button_green")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RasterizeSprite, panel_256, "ui/panel")->Unit(benchmark::kMicrosecond);
+// The reward panel's backdrop and edge: the two largest sprites the victory screen shows first.
+BENCHMARK_CAPTURE(BM_RasterizeSprite, backdrop_1025x440, "results/backdrop")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RasterizeSprite, frame_1025x440, "results/frame")->Unit(benchmark::kMicrosecond);
 
 // A rope as the battle draws it each frame: building the mesh, no pixels.
 void BM_RopePolyline(benchmark::State& state) {

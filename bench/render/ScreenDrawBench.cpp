@@ -35,6 +35,12 @@
 // First frames 30 frames after launch (BM_MenuScreen first_ms) once the frame leaving a screen no
 // longer reads it back into new memory nor draws ahead after it: 4.1-9.8 ms against 4.1-13.0 for
 // the binary before, in the same runs; what is left is drawing the new screen in full (3.8-8.2 ms).
+// The victory screen's worst frames were sprites painted at first use, not drawing: the frame of
+// the win painted the panel's backdrop (1025x440, 20-28 ms) and the frame showing the panel its
+// edge and 16 more (25 ms). With those painted ahead in short frames (SpriteLibrary::prefetch) and
+// painting twice as fast: BM_ResultScreen victory max 9.4-11.8 ms against 28.9-35.0 for the
+// binary before in the same runs, defeat max 8.8-11.1 against 28.9-43.8; what is left over 8 ms
+// are frames drawn in full (the camera moving, a panel's first frame with its new labels).
 //
 // TB_SCREEN_SHOTS=dir also saves each screen's last frame there (drawn both ways), to look at and compare;
 // TB_LANG=Russian draws the menu in that language;

@@ -18,6 +18,10 @@ public:
     static constexpr int kSubRows = 8;
 
     CoverageMask(int width, int height);
+    // The same, its pixels in `storage` (whatever it held; its memory is used again).
+    CoverageMask(int width, int height, std::vector<float> storage);
+    // The memory of the pixels, for another mask; this one is left empty (0 by 0).
+    std::vector<float> release();
 
     // Replaces the mask with the coverage of path under rule.
     void fill(const Path& path, FillRule rule);
@@ -28,9 +32,16 @@ public:
     int height() const { return height_; }
     float at(int x, int y) const { return coverage_[static_cast<size_t>(y) * width_ + x]; }
 
+    // Every pixel outside [x0, x1) x [y0, y1) is 0 (empty when x0 >= x1 or y0 >= y1).
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const Box& box() const { return box_; }
+
 private:
     int width_, height_;
     std::vector<float> coverage_;
+    Box box_;
 };
 
 }  // namespace tb

@@ -1,5 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -181,6 +184,14 @@ struct ViewWalk {
 };
 
 }  // namespace
+
+void RenderSystem::prefetchSprites(const Object& root) {
+    for (const auto& c : root.components())
+        if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->sprite) sprites_.prefetch(r->sprite.name);
+    World& world = root.world();
+    for (ObjectId id : root.childIds())
+        if (const Object* child = world.resolve(id)) prefetchSprites(*child);
+}
 
 void RenderSystem::draw(World& world) {
     ++frames_;

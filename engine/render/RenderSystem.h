@@ -61,6 +61,9 @@ public:
     RenderSystem(RenderDevice& device, SpriteLibrary& sprites, TextCache& text);
 
     void draw(World& world);
+    // Notes for painting ahead (SpriteLibrary::prefetch) the sprites of an object and everything
+    // under it, shown or not: what a screen just built will show later.
+    void prefetchSprites(const Object& root);
     RenderDevice& device() { return device_; }
     SpriteLibrary& sprites() { return sprites_; }
     TextCache& text() { return text_; }

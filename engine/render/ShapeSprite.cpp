@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -341,8 +343,9 @@ void composite(std::vector<Premultiplied>& picture, const CoverageMask& mask, co
     }
     const glm::vec2 axis = end - start;
     const float axisLength2 = glm::dot(axis, axis);
-    for (int y = 0; y < mask.height(); ++y) {
-        for (int x = 0; x < mask.width(); ++x) {
+    const CoverageMask::Box& box = mask.box();   // nothing outside it
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
             const float coverage = mask.at(x, y);
             if (coverage <= 0) continue;
             Color c = paint.from;
@@ -410,26 +413,56 @@ ShapeGeometry geometryOf(const ShapeDef& s) {
     return g;
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+// std::lround(clamp(v) * 255) without the library call: for x >= 0, x + 0.5 is exact in double, so
+// truncating it rounds halves away from zero as lround does (the same byte for every float, NaN
+// included: checked over all 2^32).
+uint8_t toByte(float v) {
+    const float x = std::clamp(v, 0.f, 1.f) * 255.f;
+    return x > 0.f ? static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5)) : 0;
+}
 
 // Gives fully transparent pixels the colour of their visible neighbours. Linear filtering blends a
 // texel's colour in even where its alpha is zero, so black there would draw a dark halo around every
-// scaled sprite.
-void bleedIntoTransparent(Image& image, int passes) {
+// scaled sprite. One pass reaches one pixel further: prepare() takes the picture as it stands, then
+// scan() colours rows from it, in any bands.
+struct Bleed {
     std::vector<uint8_t> source;
-    for (int pass = 0; pass < passes; ++pass) {
-        source = image.rgba;
-        auto at = [&](int x, int y) {
-            return source.data() + (static_cast<size_t>(y) * image.width + x) * 4;
-        };
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if (at(x, y)[3] != 0 || (at(x, y)[0] | at(x, y)[1] | at(x, y)[2]) != 0) continue;
+    // shown: the pixel is not blank (all four bytes 0); nearShown: it or a pixel beside it in its row
+    // is shown. A blank pixel with no nearShown above, on or below it has no neighbour to take from.
+    std::vector<uint8_t> shown, nearShown;
+
+    void prepare(const Image& image) {
+        const int w = image.width, h = image.height;
+        source.assign(image.rgba.begin(), image.rgba.end());
+        shown.resize(static_cast<size_t>(w) * h);
+        nearShown.resize(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            uint32_t p;
+            std::memcpy(&p, source.data() + i * 4, 4);
+            shown[i] = p != 0;
+        }
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* s = shown.data() + static_cast<size_t>(y) * w;
+            uint8_t* n = nearShown.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) n[x] = s[x] | (x > 0 ? s[x - 1] : 0) | (x + 1 < w ? s[x + 1] : 0);
+        }
+    }
+
+    void scan(Image& image, int y0, int y1) const {
+        const int w = image.width, h = image.height;
+        auto at = [&](int x, int y) { return source.data() + (static_cast<size_t>(y) * w + x) * 4; };
+        for (int y = y0; y < y1; ++y) {
+            const size_t row = static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                if (shown[row + x]) continue;
+                if (!(nearShown[row + x] | (y > 0 ? nearShown[row - w + x] : 0) |
+                      (y + 1 < h ? nearShown[row + w + x] : 0)))
+                    continue;
                 int sum[3] = {0, 0, 0}, count = 0;
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= image.width || ny >= image.height) continue;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
                         const uint8_t* n = at(nx, ny);
                         if (n[3] == 0 && (n[0] | n[1] | n[2]) == 0) continue;
                         for (int k = 0; k < 3; ++k) sum[k] += n[k];
@@ -442,7 +475,7 @@ void bleedIntoTransparent(Image& image, int passes) {
             }
         }
     }
-}
+};
 
 // The budgets of one sprite (kMaxSpritePixelWork, kMaxSpritePoints): "" when painting it stays within them.
 // Points are estimated the way Path flattens curves, before any is built: a curve of a huge radius must not
@@ -566,46 +599,176 @@ std::optional<SpriteDef> parseSpriteDef(const nlohmann::json& json, std::vector<
     return def;
 }
 
-Image rasterize(const SpriteDef& def) {
-    Image image(def.width, def.height);
-    if (image.empty()) return image;
-    std::vector<Premultiplied> picture(static_cast<size_t>(def.width) * def.height);
-    CoverageMask fillMask(def.width, def.height), outlineMask(def.width, def.height);
+// The memory of the last painting's picture, masks and bleed, used again by the next (its pages
+// are touched already: fresh memory costs more than painting a large sprite). Kept up to this
+// many pixels.
+constexpr size_t kScratchKeptPixels = size_t{1} << 20;
+struct Scratch {
+    std::vector<Premultiplied> picture;
+    std::vector<float> fillMask, outlineMask;
+    Bleed bleed;
+};
+thread_local Scratch scratch;
 
-    for (const ShapeDef& shape : def.shapes) {
-        const ShapeGeometry g = geometryOf(shape);
-        if (g.fill.empty()) continue;
-        const Bounds bounds = boundsOf(g.fill);
-        fillMask.fill(g.fill, g.rule);
-        if (shape.fill) composite(picture, fillMask, *shape.fill, bounds);
-        if (shape.outline && shape.outlineWidth > 0) {
+// A step does at most about this many pixels' work (~1 ms at the largest sprites).
+constexpr int kStepPixels = 128 * 1024;
+
+// The painting of one sprite as SpritePainter takes it, a step at a time.
+struct SpritePainter::State {
+    enum class Phase { Start, Clear, Masks, Fill, FillComposite, Outline, OutlineComposite, Colours, BleedPrepare, BleedScan, Done };
+    SpriteDef def;
+    Image image;
+    std::vector<Premultiplied> picture;
+    CoverageMask fillMask{0, 0}, outlineMask{0, 0};
+    Bleed bleed;
+    Phase phase = Phase::Start;
+    size_t shape = 0;
+    ShapeGeometry geometry;
+    Bounds bounds;
+    int row = 0;          // the next row of a phase done in bands
+    int bleedPass = 0;
+    bool scratchTaken = false;
+
+    explicit State(const SpriteDef& d) : def(d) {}
+    ~State() {
+        if (!scratchTaken || picture.capacity() > kScratchKeptPixels) return;
+        scratch.picture = std::move(picture);
+        scratch.fillMask = fillMask.release();
+        scratch.outlineMask = outlineMask.release();
+        scratch.bleed = std::move(bleed);
+    }
+    int bandRows() const { return std::max(1, kStepPixels / std::max(def.width, 1)); }
+    void nextShape() {
+        ++shape;
+        phase = Phase::Fill;
+    }
+};
+
+SpritePainter::SpritePainter(const SpriteDef& def) : state_(std::make_unique<State>(def)) {}
+SpritePainter::~SpritePainter() = default;
+SpritePainter::SpritePainter(SpritePainter&&) noexcept = default;
+SpritePainter& SpritePainter::operator=(SpritePainter&&) noexcept = default;
+
+bool SpritePainter::done() const { return state_->phase == State::Phase::Done; }
+
+void SpritePainter::step() {
+    using Phase = State::Phase;
+    State& s = *state_;
+    const SpriteDef& def = s.def;
+    switch (s.phase) {
+        case Phase::Start: {
+            s.image = Image(def.width, def.height);
+            if (s.image.empty()) {
+                s.phase = Phase::Done;
+                return;
+            }
+            // The picture is cleared in bands (Clear): new memory is slow to touch the first time.
+            const size_t pixels = static_cast<size_t>(def.width) * def.height;
+            s.picture = std::move(scratch.picture);
+            s.picture.clear();   // its memory, not what it held
+            s.picture.reserve(pixels);
+            s.bleed = std::move(scratch.bleed);
+            s.scratchTaken = true;
+            s.row = 0;
+            s.phase = Phase::Clear;
+            return;
+        }
+        case Phase::Clear: {
+            const int y1 = std::min(def.height, s.row + s.bandRows());
+            s.picture.resize(static_cast<size_t>(y1) * def.width, Premultiplied{});
+            s.row = y1;
+            if (s.row == def.height) s.phase = Phase::Masks;
+            return;
+        }
+        case Phase::Masks:
+            s.fillMask = CoverageMask(def.width, def.height, std::move(scratch.fillMask));
+            s.outlineMask = CoverageMask(def.width, def.height, std::move(scratch.outlineMask));
+            s.phase = Phase::Fill;
+            return;
+        case Phase::Fill: {
+            if (s.shape == def.shapes.size()) {
+                s.phase = Phase::Colours;
+                s.row = 0;
+                return;
+            }
+            const ShapeDef& shape = def.shapes[s.shape];
+            s.geometry = geometryOf(shape);
+            if (s.geometry.fill.empty()) {
+                s.nextShape();
+                return;
+            }
+            s.bounds = boundsOf(s.geometry.fill);
+            s.fillMask.fill(s.geometry.fill, s.geometry.rule);
+            s.phase = Phase::FillComposite;
+            return;
+        }
+        case Phase::FillComposite: {
+            const ShapeDef& shape = def.shapes[s.shape];
+            if (shape.fill) composite(s.picture, s.fillMask, *shape.fill, s.bounds);
+            if (shape.outline && shape.outlineWidth > 0) s.phase = Phase::Outline;
+            else s.nextShape();
+            return;
+        }
+        case Phase::Outline: {
             // A stroke twice as wide, centred on the edge and clipped by the fill, is exactly the
             // band just inside the edge: outlines stay crisp and never spill outside the shape.
+            const ShapeDef& shape = def.shapes[s.shape];
             Path stroke;
-            for (const auto& c : g.edges)
+            for (const auto& c : s.geometry.edges)
                 stroke.addStroke(c, true, shape.outlineWidth * 2, LineJoin::Miter, LineCap::Butt);
-            outlineMask.fill(stroke, FillRule::NonZero);
-            outlineMask.multiply(fillMask);
-            composite(picture, outlineMask, *shape.outline, bounds);
+            s.outlineMask.fill(stroke, FillRule::NonZero);
+            s.outlineMask.multiply(s.fillMask);
+            s.phase = Phase::OutlineComposite;
+            return;
         }
-    }
-
-    for (int y = 0; y < def.height; ++y) {
-        for (int x = 0; x < def.width; ++x) {
-            const Premultiplied& p = picture[static_cast<size_t>(y) * def.width + x];
-            uint8_t* out = image.pixel(x, y);
-            if (p.a <= 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
+        case Phase::OutlineComposite:
+            composite(s.picture, s.outlineMask, *def.shapes[s.shape].outline, s.bounds);
+            s.nextShape();
+            return;
+        case Phase::Colours: {
+            const int y1 = std::min(def.height, s.row + s.bandRows());
+            const size_t begin = static_cast<size_t>(s.row) * def.width, end = static_cast<size_t>(y1) * def.width;
+            const Premultiplied* picture = s.picture.data();
+            uint8_t* pixels = s.image.rgba.data();
+            for (size_t i = begin; i < end; ++i) {
+                const Premultiplied p = picture[i];
+                uint8_t* out = pixels + i * 4;
+                if (p.a <= 0) {
+                    out[0] = out[1] = out[2] = out[3] = 0;
+                    continue;
+                }
+                out[0] = toByte(p.r / p.a);
+                out[1] = toByte(p.g / p.a);
+                out[2] = toByte(p.b / p.a);
+                out[3] = toByte(p.a);
             }
-            out[0] = toByte(p.r / p.a);
-            out[1] = toByte(p.g / p.a);
-            out[2] = toByte(p.b / p.a);
-            out[3] = toByte(p.a);
+            s.row = y1;
+            if (s.row == def.height) s.phase = Phase::BleedPrepare;
+            return;
         }
+        case Phase::BleedPrepare:
+            s.bleed.prepare(s.image);
+            s.row = 0;
+            s.phase = Phase::BleedScan;
+            return;
+        case Phase::BleedScan: {
+            const int y1 = std::min(def.height, s.row + s.bandRows());
+            s.bleed.scan(s.image, s.row, y1);
+            s.row = y1;
+            if (s.row < def.height) return;
+            ++s.bleedPass;
+            s.phase = s.bleedPass == kBleedPasses ? Phase::Done : Phase::BleedPrepare;
+            return;
+        }
+        case Phase::Done: return;
     }
-    bleedIntoTransparent(image, 2);
-    return image;
 }
+
+Image SpritePainter::take() {
+    while (!done()) step();
+    return std::move(state_->image);
+}
+
+Image rasterize(const SpriteDef& def) { return SpritePainter(def).take(); }
 
 }  // namespace tb

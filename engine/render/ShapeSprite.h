@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json_fwd.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,5 +73,26 @@ std::optional<SpriteDef> parseSpriteDef(const nlohmann::json& json, std::vector<
 
 // Paints the shapes into a def.width x def.height image with anti-aliased edges.
 Image rasterize(const SpriteDef& def);
+
+// The same painting a step at a time (a shape's fill, its outline, the colours, each pass that
+// colours transparent pixels), for painting ahead in a frame's spare time; take() gives the very
+// image rasterize() gives, doing what steps are left.
+class SpritePainter {
+public:
+    static constexpr int kBleedPasses = 2;
+
+    explicit SpritePainter(const SpriteDef& def);
+    ~SpritePainter();
+    SpritePainter(SpritePainter&&) noexcept;
+    SpritePainter& operator=(SpritePainter&&) noexcept;
+
+    bool done() const;
+    void step();
+    Image take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace tb

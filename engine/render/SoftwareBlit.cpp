@@ -216,6 +216,30 @@ __attribute__((target("avx2"))) void blendRowWide(const uint8_t* s, uint8_t* d, 
 }
 #endif
 
+#if defined(TB_WIDE_KERNELS)
+// fillTriangle's blend, eight pixels at a time: each channel k + (d * keep >> 8), saturated; k holds
+// the source's part for the four channels. Returns how many pixels it did (a multiple of 8).
+__attribute__((target("avx2"))) int fillRowWide(uint8_t* d, int n, const uint16_t k[4], uint32_t keep) {
+    const __m256i kv = _mm256_set_epi16(
+        static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[1]), static_cast<short>(k[0]),
+        static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[1]), static_cast<short>(k[0]),
+        static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[1]), static_cast<short>(k[0]),
+        static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[1]), static_cast<short>(k[0]));
+    const __m256i keepv = _mm256_set1_epi16(static_cast<short>(keep));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint8_t* p = d + i * 4;
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i lo = _mm256_add_epi16(kv, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), keepv), 8));
+        const __m256i hi = _mm256_add_epi16(kv, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), keepv), 8));
+        // Within each 128-bit half, as the unpacking: the pixels keep their places.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 bool& wideWanted() {
 #if defined(TB_WIDE_KERNELS)
     static bool wanted = __builtin_cpu_supports("avx2");
@@ -373,6 +397,9 @@ void fillTriangle(const int x[3], const int y[3], const uint8_t color[4], bool b
             continue;
         }
         int i = 0;
+#if defined(TB_WIDE_KERNELS)
+        if (wideWanted()) i = fillRowWide(d, n, k, keep);
+#endif
 #if defined(__SSE2__)
         const __m128i kv = _mm_set_epi16(static_cast<short>(k[3]), static_cast<short>(k[2]), static_cast<short>(k[1]),
                                          static_cast<short>(k[0]), static_cast<short>(k[3]), static_cast<short>(k[2]),

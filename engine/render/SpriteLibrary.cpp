@@ -31,6 +31,12 @@ std::string fileProblem(const std::string& dir, const fs::path& path) {
 
 }  // namespace
 
+struct SpriteLibrary::Painting {
+    std::string name;
+    Sprite layout;
+    SpritePainter painter;
+};
+
 SpriteLibrary::SpriteLibrary(RenderDevice& device, std::string spritesDir)
     : device_(device), dir_(std::move(spritesDir)) {}
 
@@ -59,6 +65,7 @@ bool SpriteLibrary::isValidName(std::string_view name) {
 }
 
 const Sprite* SpriteLibrary::get(std::string_view name) {
+    if (painting_ && painting_->name == name) finishPainting();
     if (auto it = entries_.find(name); it != entries_.end())
         return it->second.loaded ? &it->second.sprite : nullptr;
     Entry& entry = entries_[std::string(name)];
@@ -117,6 +124,51 @@ bool SpriteLibrary::load(const std::string& name, Sprite& out) {
     return out.texture != 0;
 }
 
+void SpriteLibrary::prefetch(std::string_view name) {
+    if (known(name) || wantedNames_.find(name) != wantedNames_.end() || !isValidName(name)) return;
+    wantedNames_.emplace(name);
+    wanted_.emplace_back(name);
+}
+
+void SpriteLibrary::paintAhead(const std::function<bool()>& haveTime) {
+    while ((painting_ || !wanted_.empty()) && haveTime()) {
+        if (painting_) {
+            if (painting_->painter.done()) finishPainting();
+            else painting_->painter.step();
+            continue;
+        }
+        const std::string name = std::move(wanted_.front());
+        wanted_.pop_front();
+        wantedNames_.erase(name);
+        if (known(name)) continue;
+        // Only a shape sprite that paint() would paint without a word; anything else is left to
+        // get(), to load (or warn about) as it always does.
+        const fs::path base = fs::path(dir_) / name;
+        const fs::path jsonPath = fs::path(base).concat(".json"), pngPath = fs::path(base).concat(".png");
+        std::error_code ec;
+        bool clean = fs::is_regular_file(jsonPath, ec);
+        for (const fs::path& path : {jsonPath, pngPath})
+            if (clean && fs::exists(fs::symlink_status(path, ec)) && !fileProblem(dir_, path).empty()) clean = false;
+        if (!clean) continue;
+        std::vector<ContentProblem> problems;
+        std::optional<SpriteDef> def;
+        if (auto json = readJson(jsonPath, problems)) def = parseSpriteDef(*json, problems, jsonPath.string());
+        if (!def || !problems.empty()) continue;
+        painting_ = std::make_unique<Painting>(Painting{
+            name, Sprite{0, def->width, def->height, def->pixelsPerUnit, def->pivotX, def->pivotY}, SpritePainter(*def)});
+    }
+}
+
+void SpriteLibrary::finishPainting() {
+    std::unique_ptr<Painting> p = std::move(painting_);
+    spdlog::debug("sprites: rasterised {} ({}x{})", p->name, p->layout.width, p->layout.height);
+    const Image image = p->painter.take();
+    Entry& entry = entries_[p->name];
+    entry.sprite = p->layout;
+    entry.sprite.texture = device_.createTexture(image);
+    entry.loaded = entry.sprite.texture != 0;
+}
+
 bool SpriteLibrary::exists(std::string_view name) const {
     if (auto it = entries_.find(name); it != entries_.end() && it->second.loaded) return true;
     if (!isValidName(name)) return false;
@@ -151,6 +203,7 @@ bool SpriteLibrary::registerImage(std::string name, const Image& image, float pi
     }
     const TextureId texture = device_.createTexture(image);
     if (texture == 0) return false;
+    if (painting_ && painting_->name == name) painting_.reset();   // this image is the sprite now
     Entry& entry = entries_[std::move(name)];
     if (entry.loaded) device_.destroyTexture(entry.sprite.texture);
     entry.sprite =

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <set>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +45,18 @@ public:
     // stays valid for the library's life; registerImage under the same name updates it in place.
     const Sprite* get(std::string_view name);
     bool exists(std::string_view name) const;
+    // Whether get() would return at once, without loading (the sprite is loaded, or failed).
+    bool known(std::string_view name) const { return entries_.find(name) != entries_.end(); }
+
+    // Painting ahead: a shape sprite that will likely be drawn soon (on an object not shown yet) is
+    // noted, then painted a step at a time by paintAhead while the frame has time, so the frame
+    // that first draws it does not. get() gives the very same sprite either way, finishing a
+    // painting under way or loading as before; names that would not load cleanly are left to it.
+    void prefetch(std::string_view name);
+    // Paints steps of the noted sprites while haveTime() says so (asked before each step).
+    void paintAhead(const std::function<bool()>& haveTime);
+    // Noted and not yet loaded, the one being painted included.
+    size_t prefetchPending() const { return wanted_.size() + (painting_ ? 1 : 0); }
     // Every sprite on disk and registered, sorted.
     std::vector<std::string> names() const;
     // A sprite built at run time (a generated texture, a captured picture). False for a refused name.
@@ -62,10 +77,16 @@ private:
     };
 
     bool load(const std::string& name, Sprite& out);
+    // The sprite painted ahead, under its name.
+    void finishPainting();
 
     RenderDevice& device_;
     std::string dir_;
     std::map<std::string, Entry, std::less<>> entries_;
+    std::deque<std::string> wanted_;
+    std::set<std::string, std::less<>> wantedNames_;
+    struct Painting;
+    std::unique_ptr<Painting> painting_;
 };
 
 }  // namespace tb

@@ -44,7 +44,16 @@ void SpriteRenderer::localQuad(const DrawContext& ctx, const Sprite*& s, glm::ve
     hi = (glm::vec2(1) - pivot) * sz;
 }
 
+// Wholly transparent, it changes no pixel: its sprite, not loaded yet, is only noted to be painted
+// ahead (a panel that fades in later), not painted in this frame.
+bool SpriteRenderer::invisibleUnloaded(const DrawContext& ctx) const {
+    if (!(color.a <= 0) || !sprite || ctx.sprites.known(sprite.name)) return false;
+    ctx.sprites.prefetch(sprite.name);
+    return true;
+}
+
 std::optional<DrawBounds> SpriteRenderer::drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) {
+    if (invisibleUnloaded(ctx)) return std::nullopt;
     const Sprite* s;
     glm::vec2 lo, hi;
     localQuad(ctx, s, lo, hi);
@@ -53,6 +62,7 @@ std::optional<DrawBounds> SpriteRenderer::drawBounds(const DrawContext& ctx, glm
 }
 
 void SpriteRenderer::draw(const DrawContext& ctx) {
+    if (invisibleUnloaded(ctx)) return;
     const Sprite* s;
     glm::vec2 lo, hi;
     localQuad(ctx, s, lo, hi);

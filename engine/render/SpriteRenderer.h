@@ -29,6 +29,7 @@ public:
     std::optional<DrawBounds> drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) override;
 
 private:
+    bool invisibleUnloaded(const DrawContext& ctx) const;
     void localQuad(const DrawContext& ctx, const Sprite*& sprite, glm::vec2& lo, glm::vec2& hi) const;
 };
 

@@ -37,14 +37,25 @@ void EngineWorld::beforeSceneLoad() {
     if (services().prefs) services().prefs->sync();
 }
 
-void EngineWorld::buildScene(const SceneAsset& scene) { ObjectBuilder(*this).buildScene(scene); }
+// What is built now may show later (screens and panels built hidden): their sprites are painted
+// ahead in the frames' spare time.
+void EngineWorld::buildScene(const SceneAsset& scene) {
+    ObjectBuilder(*this).buildScene(scene);
+    if (render())
+        for (ObjectId id : roots())
+            if (const Object* o = resolve(id)) render()->prefetchSprites(*o);
+}
 
 Object& EngineWorld::buildCopy(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
-    return ObjectBuilder(*this).instantiate(templ, position, rotation, parent);
+    Object& copy = ObjectBuilder(*this).instantiate(templ, position, rotation, parent);
+    if (render()) render()->prefetchSprites(copy);
+    return copy;
 }
 
 Object& EngineWorld::buildCopy(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
-    return ObjectBuilder(*this).clone(original, position, rotation, parent);
+    Object& copy = ObjectBuilder(*this).clone(original, position, rotation, parent);
+    if (render()) render()->prefetchSprites(copy);
+    return copy;
 }
 
 }  // namespace tb

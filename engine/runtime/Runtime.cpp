@@ -85,7 +85,15 @@ Runtime::~Runtime() {
 void Runtime::frame(float dt) {
     using Ms = std::chrono::duration<double, std::milli>;
     const double startMs = Ms(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const uint64_t drawn = render_->framesDrawn();
     world_->RunFrame(dt);
+    // Sprites noted for later are painted a step at a time while the frame is short (a step of
+    // the largest takes up to ~3 ms), only in frames that were drawn.
+    constexpr double kPaintAheadUntilMs = 3;
+    if (render_->framesDrawn() != drawn)
+        render_->sprites().paintAhead([&] {
+            return Ms(std::chrono::steady_clock::now().time_since_epoch()).count() - startMs < kPaintAheadUntilMs;
+        });
     audio_->update(dt);
     FrameTimeOverlay& overlay = render_->frameTimeOverlay();
     // The press is this frame's; the overlay shows from the next one.
@@ -93,6 +101,12 @@ void Runtime::frame(float dt) {
     const double endMs = Ms(std::chrono::steady_clock::now().time_since_epoch()).count();
     overlay.record(lastFrameStartMs_ < 0 ? 0 : startMs - lastFrameStartMs_, endMs - startMs);
     lastFrameStartMs_ = startMs;
+}
+
+void Runtime::spareTime(double ms) {
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto start = std::chrono::steady_clock::now();
+    render_->sprites().paintAhead([&] { return Ms(std::chrono::steady_clock::now() - start).count() < ms; });
 }
 
 bool Runtime::screenshot(const std::string& path, std::string& error) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/ShapeSprite.h"
 #include "engine/render/SpriteLibrary.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace tb {
 namespace {
@@ -100,6 +102,75 @@ TEST_F(SpriteLibraryTest, CheckAllReportsEveryBrokenFile) {
     EXPECT_EQ(problems[0].file, (root / "broken.json").string());
     EXPECT_EQ(problems[0].pointer, "/shapes/0/type");
     EXPECT_EQ(problems[1].file, (root / "notjson.json").string());
+}
+
+// A device that keeps each texture's pixels, to compare sprites loaded different ways.
+class KeepingDevice final : public NullRenderDevice {
+public:
+    KeepingDevice() : NullRenderDevice(320, 200) {}
+    TextureId createTexture(const Image& image) override {
+        const TextureId id = NullRenderDevice::createTexture(image);
+        if (id) images[id] = image;
+        return id;
+    }
+    std::map<TextureId, Image> images;
+};
+
+// A sprite noted for painting ahead is the very sprite get() loads at first use: painted in full
+// ahead, cut short by get() after some steps, or never started. What would not load cleanly
+// (broken, missing, a picture file) is not painted ahead, and get() treats it exactly as before.
+TEST_F(SpriteLibraryTest, PaintedAheadIsTheSpriteFirstUseLoads) {
+    write("badge.json",
+          R"({"size": [40, 28], "pixelsPerUnit": 20, "pivot": [0.3, 0.8], "shapes": [
+                {"type": "rect", "x": 2, "y": 3, "w": 30, "h": 20, "radius": 5, "fill": "#3a7bd5c0",
+                 "outline": "#ffffff", "outlineWidth": 2},
+                {"type": "circle", "cx": 28, "cy": 16, "r": 9.5,
+                 "fill": {"from": "#f00", "to": "#00f", "start": [20, 8], "end": [36, 24]}},
+                {"type": "line", "points": [[1, 26], [39, 1]], "width": 1.5, "color": "#0f0"}]})");
+    struct Case {
+        const char* name;
+        int stepsBeforeGet;   // -1: painted ahead until nothing is left
+        bool paintedAhead;    // a texture made before get()
+    };
+    const Case cases[] = {
+        {"badge", -1, true},  {"badge", 0, false},  {"badge", 1, false},    {"badge", 4, false},
+        {"weapons/sword1", -1, true}, {"photo", -1, false}, {"broken", -1, false}, {"notjson", -1, false},
+        {"nothing", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " after " << c.stepsBeforeGet << " steps");
+        KeepingDevice firstUseDevice, aheadDevice;
+        SpriteLibrary firstUse(firstUseDevice, root.string()), ahead(aheadDevice, root.string());
+        test::LogCapture firstUseLog;
+        const Sprite* expected = firstUse.get(c.name);
+        const std::string expectedLog = firstUseLog.text();
+
+        ahead.prefetch(c.name);
+        ahead.prefetch(c.name);   // noted once
+        int steps = 0;
+        ahead.paintAhead([&] { return c.stepsBeforeGet < 0 || steps++ < c.stepsBeforeGet; });
+        EXPECT_EQ(aheadDevice.liveTextureCount() > 0, c.paintedAhead);
+        if (c.stepsBeforeGet < 0) EXPECT_EQ(ahead.prefetchPending(), 0u);
+        test::LogCapture aheadLog;
+        const Sprite* got = ahead.get(c.name);
+        EXPECT_EQ(aheadLog.lines("sprites: ") - aheadLog.lines("rasterised"),
+                  firstUseLog.lines("sprites: ") - firstUseLog.lines("rasterised"))
+            << "the same warnings at first use:\n" << expectedLog << "against\n" << aheadLog.text();
+        ASSERT_EQ(got == nullptr, expected == nullptr);
+        if (!expected) continue;
+        EXPECT_EQ(got->width, expected->width);
+        EXPECT_EQ(got->height, expected->height);
+        EXPECT_EQ(got->pixelsPerUnit, expected->pixelsPerUnit);
+        EXPECT_EQ(got->pivotX, expected->pivotX);
+        EXPECT_EQ(got->pivotY, expected->pivotY);
+        EXPECT_EQ(aheadDevice.images.at(got->texture).rgba, firstUseDevice.images.at(expected->texture).rgba);
+        // Nothing is left to paint that could replace it.
+        const TextureId texture = got->texture;
+        ahead.paintAhead([] { return true; });
+        EXPECT_EQ(ahead.prefetchPending(), 0u);
+        EXPECT_EQ(got->texture, texture);
+        EXPECT_EQ(aheadDevice.liveTextureCount(), 1);
+    }
 }
 
 TEST(BundledSprites, AllParseAndPaintSomething) {

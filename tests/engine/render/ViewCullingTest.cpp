@@ -213,3 +213,41 @@ TEST(ViewCulling, UnderAStripAboveTheViewIsStillDrawn) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+// A sprite that fades in from wholly transparent (a panel shown later) is not painted in the frames
+// it cannot be seen: it is noted for painting ahead, and every frame is the picture it would be with
+// the sprite painted at once.
+TEST(TransparentSprites, AreNotPaintedUntilSeenAndChangeNoPicture) {
+    registerEngineComponents(TypeRegistry::global());
+    const char* kSprite = "ui/panel";
+    Scene later, atOnce;
+    SpriteRenderer* fading[2] = {};
+    for (Scene* s : {&later, &atOnce}) {
+        Object& o = s->world.CreateObject("panel");
+        auto* r = o.AddComponent<SpriteRenderer>();
+        r->sprite = SpriteRef{kSprite};
+        r->size = {8, 6};
+        r->color = Color{1, 1, 1, 0};
+        fading[s == &atOnce] = r;
+        // Something seen under it, whose pixels the transparent sprite must leave alone.
+        Object& under = s->world.CreateObject("under");
+        auto* u = under.AddComponent<SpriteRenderer>();
+        u->size = {4, 4};
+        u->color = Color{0.9f, 0.2f, 0.1f, 1};
+    }
+    ASSERT_NE(atOnce.sprites.get(kSprite), nullptr);
+    for (float alpha : {0.f, 0.f, 0.5f, 1.f}) {
+        SCOPED_TRACE(alpha);
+        for (SpriteRenderer* r : fading) r->color.a = alpha;
+        const Image a = later.frame(), b = atOnce.frame();
+        EXPECT_EQ(differingPixels(a, b), 0);
+        EXPECT_EQ(later.sprites.known(kSprite), alpha > 0) << "painted only once it shows";
+        EXPECT_GT(litPixels(a), 0);
+    }
+}
+
+}  // namespace
+}  // namespace tb
