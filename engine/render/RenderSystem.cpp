@@ -2,6 +2,8 @@
 
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextMesh.h"
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -183,14 +185,31 @@ struct ViewWalk {
     }
 };
 
+// A bound on world texts waiting to be laid out ahead, for worlds that build much and draw little.
+constexpr size_t kMaxTextsAhead = 4096;
+
 }  // namespace
 
 void RenderSystem::prefetchSprites(const Object& root) {
-    for (const auto& c : root.components())
+    for (const auto& c : root.components()) {
         if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->sprite) sprites_.prefetch(r->sprite.name);
+        if (auto* t = dynamic_cast<TextMesh*>(c.get()); t && !root.activeInHierarchy() && textsAhead_.size() < kMaxTextsAhead)
+            textsAhead_.emplace_back(t);
+    }
     World& world = root.world();
     for (ObjectId id : root.childIds())
         if (const Object* child = world.resolve(id)) prefetchSprites(*child);
+}
+
+void RenderSystem::layOutTextAhead(const std::function<bool()>& haveTime) {
+    if (textAheadPixelsPerUnit_ <= 0) return;
+    DrawContext ctx{device_, sprites_, text_};
+    ctx.pixelsPerUnit = textAheadPixelsPerUnit_;
+    while (!textsAhead_.empty() && text_.hasRoomAhead() && haveTime()) {
+        const Ref<TextMesh> next = textsAhead_.back();
+        textsAhead_.pop_back();
+        if (const TextMesh* mesh = next.get(); mesh && !mesh->gameObject().activeInHierarchy()) mesh->layOutAhead(ctx);
+    }
 }
 
 void RenderSystem::draw(World& world) {
@@ -207,6 +226,7 @@ void RenderSystem::draw(World& world) {
     } else {
         ctx.pixelsPerUnit = ctx.view().y / 10;
     }
+    textAheadPixelsPerUnit_ = ctx.pixelsPerUnit;
     device_.beginFrame(cam ? cam->backgroundColor : Color{0.08f, 0.08f, 0.1f, 1});
     drawView(world, ctx);
     device_.setClipRect(std::nullopt);

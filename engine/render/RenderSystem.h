@@ -2,12 +2,14 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/render/FrameTimeOverlay.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ class Camera;
 class RenderDevice;
 class SpriteLibrary;
 class TextCache;
+class TextMesh;
 struct Sprite;
 struct Vertex;
 
@@ -62,8 +65,13 @@ public:
 
     void draw(World& world);
     // Notes for painting ahead (SpriteLibrary::prefetch) the sprites of an object and everything
-    // under it, shown or not: what a screen just built will show later.
+    // under it, shown or not: what a screen just built will show later. Its world texts are noted
+    // too, for layOutTextAhead.
     void prefetchSprites(const Object& root);
+    // Renders into the text cache, while haveTime says so, the noted world texts that are still
+    // hidden, at the size the main camera of the last frame would draw them: a panel shown later
+    // then finds its labels laid out. Texts shown by then, or gone, are passed over.
+    void layOutTextAhead(const std::function<bool()>& haveTime);
     RenderDevice& device() { return device_; }
     SpriteLibrary& sprites() { return sprites_; }
     TextCache& text() { return text_; }
@@ -100,6 +108,9 @@ private:
     glm::vec2 aheadScreen_{0};
     std::vector<uint64_t> aheadGiven_;   // 0: not yet
     size_t aheadNext_ = 0;
+    // World texts noted by prefetchSprites, and the last frame's main camera scale (0: none yet).
+    std::vector<Ref<TextMesh>> textsAhead_;
+    float textAheadPixelsPerUnit_ = 0;
 };
 
 }  // namespace tb

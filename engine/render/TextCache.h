@@ -61,6 +61,9 @@ public:
 
     void clear();
     size_t size() const { return lru_.size(); }
+    // Whether texts rendered ahead of need may still be added: only while the cache is at most half
+    // full, so they never push out what is on the screen.
+    bool hasRoomAhead() const { return lru_.size() < capacity_ / 2 && pixels_ < pixelBudget_ / 2; }
     uint64_t hits() const { return hits_; }
     uint64_t misses() const { return misses_; }
 

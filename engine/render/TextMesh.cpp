@@ -30,8 +30,8 @@ void TextMesh::Describe(TypeBuilder<TextMesh>& t) {
         .field("sortingOrder", &TextMesh::sortingOrder);
 }
 
-bool TextMesh::layout(const DrawContext& ctx, Layout& out) const {
-    if (text.empty() || color.a <= 0) return false;
+bool TextMesh::layout(const DrawContext& ctx, Layout& out, bool evenIfClear) const {
+    if (text.empty() || (color.a <= 0 && !evenIfClear)) return false;
     glm::vec3 scale = gameObject().lossyScale();
     float worldH = characterSize * std::abs(scale.y);
     // Rendered at the size it appears on screen, so it stays sharp when the camera zooms.
@@ -52,6 +52,11 @@ bool TextMesh::layout(const DrawContext& ctx, Layout& out) const {
     out.w = size * static_cast<float>(tt->width) / px;
     out.x0 = anchor == "left" ? 0 : anchor == "right" ? -out.w : -out.w / 2;
     return true;
+}
+
+void TextMesh::layOutAhead(const DrawContext& ctx) const {
+    Layout l;
+    layout(ctx, l, true);
 }
 
 float TextMesh::outlineOffset(const DrawContext& ctx, int px) const {

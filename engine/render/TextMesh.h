@@ -29,6 +29,9 @@ public:
 
     void draw(const DrawContext& ctx) override;
     std::optional<DrawBounds> drawBounds(const DrawContext& ctx, glm::vec2 position, float stretch) override;
+    // Renders the text into the cache at the size ctx would draw it, clear or not, so the frame that
+    // first shows it (a panel built hidden, its amounts set when it was built) finds it there.
+    void layOutAhead(const DrawContext& ctx) const;
 
 private:
     // The text's texture and its quad in the object's space: x from x0 to x0 + w, y from -h/2 to h/2.
@@ -37,8 +40,8 @@ private:
         int px = 0;   // the pixel size it is rendered at
         float x0 = 0, w = 0, h = 0;
     };
-    // False when nothing is drawn.
-    bool layout(const DrawContext& ctx, Layout& out) const;
+    // False when nothing is drawn; evenIfClear lays out a text whose colour is wholly transparent.
+    bool layout(const DrawContext& ctx, Layout& out, bool evenIfClear = false) const;
     // How far each copy of the outline is offset, in world units.
     float outlineOffset(const DrawContext& ctx, int px) const;
 };

@@ -249,5 +249,51 @@ TEST(TransparentSprites, AreNotPaintedUntilSeenAndChangeNoPicture) {
     }
 }
 
+// A world text built hidden (a result panel's amounts) is laid out ahead at the size it will be drawn,
+// so the frame that shows it renders no text; texts shown meanwhile or gone are passed over, and the
+// picture is the one drawn without laying out ahead.
+TEST(TextsAhead, AHiddenLabelIsLaidOutBeforeItShows) {
+    registerEngineComponents(TypeRegistry::global());
+    Scene ahead, plain;
+    Object* panels[2] = {};
+    for (Scene* s : {&ahead, &plain}) {
+        Object& panel = s->world.CreateObject("panel");
+        for (const char* text : {"REWARDS", "416"}) {
+            Object& label = s->world.CreateObject(text);
+            label.setParent(&panel);
+            auto* t = label.AddComponent<TextMesh>();
+            t->text = text;
+            t->characterSize = 2;
+            t->color = Color{1, 1, 1, 0};   // fades in, as a panel does
+        }
+        Object& shown = s->world.CreateObject("shown");
+        shown.AddComponent<TextMesh>()->text = "shown";
+        Object& gone = s->world.CreateObject("gone");
+        gone.setParent(&panel);
+        gone.AddComponent<TextMesh>()->text = "gone";
+        panel.SetActive(false);
+        s->system.prefetchSprites(panel);
+        s->system.prefetchSprites(shown);
+        s->world.Destroy(&gone);
+        s->world.RunFrame(1.f / 60);
+        panels[s == &plain] = &panel;
+    }
+    for (Scene* s : {&ahead, &plain}) s->frame();
+    const uint64_t before = ahead.text.misses();
+    ahead.system.layOutTextAhead([] { return true; });
+    EXPECT_EQ(ahead.text.misses(), before + 2) << "the two hidden labels, not the one shown nor the one gone";
+    for (Scene* s : {&ahead, &plain}) {
+        panels[s == &plain]->SetActive(true);
+        for (int i = 0; i < panels[s == &plain]->childCount(); ++i)
+            if (auto* t = panels[s == &plain]->child(i)->GetComponent<TextMesh>()) t->color.a = 1;
+    }
+    const uint64_t laidOut = ahead.text.misses();
+    const Image a = ahead.frame(), b = plain.frame();
+    EXPECT_EQ(ahead.text.misses(), laidOut) << "the frame that shows them renders no text";
+    EXPECT_GT(plain.text.misses(), 0u);
+    EXPECT_EQ(differingPixels(a, b), 0);
+    EXPECT_GT(litPixels(a), 0);
+}
+
 }  // namespace
 }  // namespace tb
