@@ -214,6 +214,7 @@ void RenderSystem::layOutTextAhead(const std::function<bool()>& haveTime) {
 
 void RenderSystem::draw(World& world) {
     ++frames_;
+    text_.nextFrame();
     Camera* cam = Camera::main();
     DrawContext ctx{device_, sprites_, text_};
     ctx.screen = screenSize();

@@ -295,6 +295,7 @@ const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bol
     key.append(utf8);
     if (auto it = index_.find(key); it != index_.end()) {
         ++hits_;
+        it->second->lastAsked = frame_;
         lru_.splice(lru_.begin(), lru_, it->second);
         return &lru_.front().text;
     }
@@ -303,11 +304,16 @@ const TextTexture* TextCache::get(std::string_view utf8, int pixelSize, bool bol
     if (!cut.empty())
         spdlog::warn("text: a text of {} bytes is cut to its first {} (\"{}…\")", bytes, kMaxTextBytes,
                      preview(utf8));
-    lru_.push_front(Entry{key, render(utf8, pixelSize, bold, outline, align)});
+    lru_.push_front(Entry{key, render(utf8, pixelSize, bold, outline, align), frame_});
     index_[std::move(key)] = lru_.begin();
     pixels_ += static_cast<int64_t>(lru_.front().text.width) * lru_.front().text.height;
     evict();
     return &lru_.front().text;
+}
+
+bool TextCache::hasRoomAhead() const {
+    if (lru_.size() < capacity_ / 2 && pixels_ < pixelBudget_ / 2) return true;
+    return !lru_.empty() && frame_ - lru_.back().lastAsked > kStaleFrames;
 }
 
 void TextCache::evict() {

@@ -61,9 +61,13 @@ public:
 
     void clear();
     size_t size() const { return lru_.size(); }
-    // Whether texts rendered ahead of need may still be added: only while the cache is at most half
-    // full, so they never push out what is on the screen.
-    bool hasRoomAhead() const { return lru_.size() < capacity_ / 2 && pixels_ < pixelBudget_ / 2; }
+    // Counts the frames, so the cache knows which texts were drawn lately.
+    void nextFrame() { ++frame_; }
+    // Whether a text rendered ahead of need may be added now: while the cache is at most half full,
+    // or while the oldest text it would push out has not been asked for in kStaleFrames frames (a
+    // screen left behind). Texts ahead never push out what was drawn lately.
+    static constexpr uint64_t kStaleFrames = 600;
+    bool hasRoomAhead() const;
     uint64_t hits() const { return hits_; }
     uint64_t misses() const { return misses_; }
 
@@ -71,6 +75,7 @@ private:
     struct Entry {
         std::string key;
         TextTexture text;
+        uint64_t lastAsked = 0;   // the frame
     };
 
     // face 0 is DejaVu, face 1 the system font with the characters DejaVu lacks.
@@ -89,6 +94,7 @@ private:
     std::list<Entry> lru_;                                   // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     uint64_t hits_ = 0, misses_ = 0;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace tb

@@ -77,6 +77,25 @@ TEST(TextCache, HitsMissesAndLeastRecentlyUsedEviction) {
     EXPECT_EQ(device.liveTextureCount(), 0);
 }
 
+// Texts rendered ahead of need take the place of texts not drawn for a while (a screen left behind),
+// never of texts drawn lately.
+TEST(TextCache, TextsAheadOnlyPushOutTextsNotAskedForLately) {
+    NullRenderDevice device(320, 200);
+    TextCache cache(device, fontsDir(), 4);
+    EXPECT_TRUE(cache.hasRoomAhead()) << "empty";
+    cache.get("a", 16);
+    cache.get("b", 16);
+    EXPECT_FALSE(cache.hasRoomAhead()) << "half full, with both drawn this frame";
+    for (uint64_t i = 0; i < TextCache::kStaleFrames; ++i) cache.nextFrame();
+    EXPECT_FALSE(cache.hasRoomAhead()) << "not yet stale";
+    cache.nextFrame();
+    EXPECT_TRUE(cache.hasRoomAhead()) << "the oldest has not been asked for in long";
+    cache.get("a", 16);
+    EXPECT_TRUE(cache.hasRoomAhead()) << "b is still the oldest, and stale";
+    cache.get("b", 16);
+    EXPECT_FALSE(cache.hasRoomAhead()) << "both asked for again";
+}
+
 TEST(TextCache, StyleIsPartOfTheKey) {
     NullRenderDevice device(320, 200);
     TextCache cache(device, fontsDir());
