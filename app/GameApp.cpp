@@ -258,7 +258,7 @@ int runWindow(const AppOptions& o, const char* argv0) {
                 // The renderer's vsync paces us; the cap keeps a software renderer from spinning.
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
                 double budget = 1.0 / o.fpsCap;
-                // Some of the wait paints sprites ahead; a step may take ~3 ms, left out.
+                // Some of the wait prepares sprites and texts ahead; a step may take ~3 ms, left out.
                 constexpr double kLongestStep = 0.003;
                 if (spent + kLongestStep < budget) {
                     rt.spareTime((budget - spent - kLongestStep) * 1000);

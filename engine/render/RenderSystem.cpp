@@ -190,7 +190,7 @@ constexpr size_t kMaxTextsAhead = 4096;
 
 }  // namespace
 
-void RenderSystem::prefetchSprites(const Object& root) {
+void RenderSystem::prefetch(const Object& root) {
     for (const auto& c : root.components()) {
         if (auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->sprite) sprites_.prefetch(r->sprite.name);
         if (auto* t = dynamic_cast<TextMesh*>(c.get()); t && !root.activeInHierarchy() && textsAhead_.size() < kMaxTextsAhead)
@@ -198,7 +198,12 @@ void RenderSystem::prefetchSprites(const Object& root) {
     }
     World& world = root.world();
     for (ObjectId id : root.childIds())
-        if (const Object* child = world.resolve(id)) prefetchSprites(*child);
+        if (const Object* child = world.resolve(id)) prefetch(*child);
+}
+
+void RenderSystem::prepareAhead(const std::function<bool()>& haveTime) {
+    sprites_.paintAhead(haveTime);
+    layOutTextAhead(haveTime);
 }
 
 void RenderSystem::layOutTextAhead(const std::function<bool()>& haveTime) {

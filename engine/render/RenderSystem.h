@@ -64,10 +64,12 @@ public:
     RenderSystem(RenderDevice& device, SpriteLibrary& sprites, TextCache& text);
 
     void draw(World& world);
-    // Notes for painting ahead (SpriteLibrary::prefetch) the sprites of an object and everything
-    // under it, shown or not: what a screen just built will show later. Its world texts are noted
-    // too, for layOutTextAhead.
-    void prefetchSprites(const Object& root);
+    // Notes what an object and everything under it will draw later, shown or not (a screen just
+    // built): its sprites for painting ahead (SpriteLibrary::prefetch), its hidden world texts for
+    // layOutTextAhead. prepareAhead then does both while a frame leaves time.
+    void prefetch(const Object& root);
+    // Paints the noted sprites, then lays out the noted texts, while haveTime says so.
+    void prepareAhead(const std::function<bool()>& haveTime);
     // Renders into the text cache, while haveTime says so, the noted world texts that are still
     // hidden, at the size the main camera of the last frame would draw them: a panel shown later
     // then finds its labels laid out. Texts shown by then, or gone, are passed over.
@@ -108,7 +110,7 @@ private:
     glm::vec2 aheadScreen_{0};
     std::vector<uint64_t> aheadGiven_;   // 0: not yet
     size_t aheadNext_ = 0;
-    // World texts noted by prefetchSprites, and the last frame's main camera scale (0: none yet).
+    // World texts noted by prefetch, and the last frame's main camera scale (0: none yet).
     std::vector<Ref<TextMesh>> textsAhead_;
     float textAheadPixelsPerUnit_ = 0;
 };

@@ -29,6 +29,36 @@ std::string fileProblem(const std::string& dir, const fs::path& path) {
         dir, path, path.extension() == ".png" ? ContentLimits::kMaxMediaBytes : ContentLimits::kMaxJsonBytes);
 }
 
+// A sprite's two possible files, and the first that is refused with why (why empty: none is).
+struct SpriteFiles {
+    fs::path json, png;
+    fs::path refused;
+    std::string why;
+};
+
+SpriteFiles spriteFiles(const std::string& dir, std::string_view name) {
+    SpriteFiles f;
+    const fs::path base = fs::path(dir) / std::string(name);
+    f.json = fs::path(base).concat(".json");
+    f.png = fs::path(base).concat(".png");
+    std::error_code ec;
+    for (const fs::path& path : {f.json, f.png}) {
+        if (!fs::exists(fs::symlink_status(path, ec))) continue;
+        if (std::string why = fileProblem(dir, path); !why.empty()) {
+            f.refused = path;
+            f.why = std::move(why);
+            break;
+        }
+    }
+    return f;
+}
+
+// A shape sprite's definition, and what reading it found.
+std::optional<SpriteDef> readShapeDef(const fs::path& json, std::vector<ContentProblem>& problems) {
+    if (auto j = readJson(json, problems)) return parseSpriteDef(*j, problems, json.string());
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct SpriteLibrary::Painting {
@@ -82,21 +112,16 @@ std::optional<Image> SpriteLibrary::paint(const std::string& spritesDir, std::st
         spdlog::warn("sprites: refusing sprite name \"{}\"", name);
         return std::nullopt;
     }
-    const fs::path base = fs::path(spritesDir) / std::string(name);
-    const fs::path jsonPath = fs::path(base).concat(".json"), pngPath = fs::path(base).concat(".png");
-    std::error_code ec;
-    for (const fs::path& path : {jsonPath, pngPath}) {
-        if (!fs::exists(fs::symlink_status(path, ec))) continue;
-        if (std::string why = fileProblem(spritesDir, path); !why.empty()) {
-            spdlog::warn("sprites: {}: {}", path.string(), why);
-            return std::nullopt;
-        }
+    const SpriteFiles files = spriteFiles(spritesDir, name);
+    const fs::path &jsonPath = files.json, &pngPath = files.png;
+    if (!files.why.empty()) {
+        spdlog::warn("sprites: {}: {}", files.refused.string(), files.why);
+        return std::nullopt;
     }
+    std::error_code ec;
     if (fs::is_regular_file(jsonPath, ec)) {
         std::vector<ContentProblem> problems;
-        std::optional<SpriteDef> def;
-        if (auto json = readJson(jsonPath, problems))
-            def = parseSpriteDef(*json, problems, jsonPath.string());
+        std::optional<SpriteDef> def = readShapeDef(jsonPath, problems);
         for (const ContentProblem& p : problems) spdlog::warn("sprites: {}", p.toString());
         if (!def) return std::nullopt;
         layout = Sprite{0, def->width, def->height, def->pixelsPerUnit, def->pivotX, def->pivotY};
@@ -143,16 +168,11 @@ void SpriteLibrary::paintAhead(const std::function<bool()>& haveTime) {
         if (known(name)) continue;
         // Only a shape sprite that paint() would paint without a word; anything else is left to
         // get(), to load (or warn about) as it always does.
-        const fs::path base = fs::path(dir_) / name;
-        const fs::path jsonPath = fs::path(base).concat(".json"), pngPath = fs::path(base).concat(".png");
+        const SpriteFiles files = spriteFiles(dir_, name);
         std::error_code ec;
-        bool clean = fs::is_regular_file(jsonPath, ec);
-        for (const fs::path& path : {jsonPath, pngPath})
-            if (clean && fs::exists(fs::symlink_status(path, ec)) && !fileProblem(dir_, path).empty()) clean = false;
-        if (!clean) continue;
+        if (!files.why.empty() || !fs::is_regular_file(files.json, ec)) continue;
         std::vector<ContentProblem> problems;
-        std::optional<SpriteDef> def;
-        if (auto json = readJson(jsonPath, problems)) def = parseSpriteDef(*json, problems, jsonPath.string());
+        const std::optional<SpriteDef> def = readShapeDef(files.json, problems);
         if (!def || !problems.empty()) continue;
         painting_ = std::make_unique<Painting>(Painting{
             name, Sprite{0, def->width, def->height, def->pixelsPerUnit, def->pivotX, def->pivotY}, SpritePainter(*def)});

@@ -37,24 +37,24 @@ void EngineWorld::beforeSceneLoad() {
     if (services().prefs) services().prefs->sync();
 }
 
-// What is built now may show later (screens and panels built hidden): their sprites are painted
-// ahead in the frames' spare time.
+// What is built now may show later (screens and panels built hidden): their sprites and texts are
+// prepared ahead in the frames' spare time.
 void EngineWorld::buildScene(const SceneAsset& scene) {
     ObjectBuilder(*this).buildScene(scene);
     if (render())
         for (ObjectId id : roots())
-            if (const Object* o = resolve(id)) render()->prefetchSprites(*o);
+            if (const Object* o = resolve(id)) render()->prefetch(*o);
 }
 
 Object& EngineWorld::buildCopy(const TemplateAsset& templ, glm::vec3 position, glm::quat rotation, Object* parent) {
     Object& copy = ObjectBuilder(*this).instantiate(templ, position, rotation, parent);
-    if (render()) render()->prefetchSprites(copy);
+    if (render()) render()->prefetch(copy);
     return copy;
 }
 
 Object& EngineWorld::buildCopy(const Object& original, glm::vec3 position, glm::quat rotation, Object* parent) {
     Object& copy = ObjectBuilder(*this).clone(original, position, rotation, parent);
-    if (render()) render()->prefetchSprites(copy);
+    if (render()) render()->prefetch(copy);
     return copy;
 }
 

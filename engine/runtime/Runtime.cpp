@@ -90,13 +90,10 @@ void Runtime::frame(float dt) {
     // Sprites noted for later are painted a step at a time while the frame is short (a step of
     // the largest takes up to ~3 ms), then hidden texts laid out, only in frames that were drawn.
     constexpr double kPaintAheadUntilMs = 3;
-    if (render_->framesDrawn() != drawn) {
-        auto haveTime = [&] {
+    if (render_->framesDrawn() != drawn)
+        render_->prepareAhead([&] {
             return Ms(std::chrono::steady_clock::now().time_since_epoch()).count() - startMs < kPaintAheadUntilMs;
-        };
-        render_->sprites().paintAhead(haveTime);
-        render_->layOutTextAhead(haveTime);
-    }
+        });
     audio_->update(dt);
     FrameTimeOverlay& overlay = render_->frameTimeOverlay();
     // The press is this frame's; the overlay shows from the next one.
@@ -109,9 +106,7 @@ void Runtime::frame(float dt) {
 void Runtime::spareTime(double ms) {
     using Ms = std::chrono::duration<double, std::milli>;
     const auto start = std::chrono::steady_clock::now();
-    auto haveTime = [&] { return Ms(std::chrono::steady_clock::now() - start).count() < ms; };
-    render_->sprites().paintAhead(haveTime);
-    render_->layOutTextAhead(haveTime);
+    render_->prepareAhead([&] { return Ms(std::chrono::steady_clock::now() - start).count() < ms; });
 }
 
 bool Runtime::screenshot(const std::string& path, std::string& error) {

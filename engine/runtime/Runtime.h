@@ -60,9 +60,9 @@ public:
 
     // One frame of dt seconds.
     void frame(float dt);
-    // Time the loop would otherwise sleep through before the next frame, `ms` from now: sprites
-    // noted for later are painted ahead in it, a step at a time (the largest take ~3 ms, which the
-    // caller leaves out of ms).
+    // Time the loop would otherwise sleep through before the next frame, `ms` from now: sprites and
+    // texts noted for later are prepared in it (RenderSystem::prepareAhead), a step at a time (the
+    // largest take ~3 ms, which the caller leaves out of ms).
     void spareTime(double ms);
     // Draws the current frame into an offscreen picture and writes it as PNG.
     bool screenshot(const std::string& path, std::string& error);

@@ -272,8 +272,8 @@ TEST(TextsAhead, AHiddenLabelIsLaidOutBeforeItShows) {
         gone.setParent(&panel);
         gone.AddComponent<TextMesh>()->text = "gone";
         panel.SetActive(false);
-        s->system.prefetchSprites(panel);
-        s->system.prefetchSprites(shown);
+        s->system.prefetch(panel);
+        s->system.prefetch(shown);
         s->world.Destroy(&gone);
         s->world.RunFrame(1.f / 60);
         panels[s == &plain] = &panel;
